@@ -1,0 +1,109 @@
+#pragma once
+// Component: the unit of behaviour. The engine calls its hooks in this order (the lifecycle):
+//
+//   wake        once, the first time its object is active in the hierarchy (scene load, creation,
+//               or a later activation); also for a disabled component.
+//   onEnable    after wake, and each time the component becomes enabled on an active object.
+//   start       once, before its first per-frame call, after every object of the same load batch woke.
+//   fixedUpdate every physics step (0.02 s of game time) while enabled and active.
+//   update      every frame while enabled and active.
+//   lateUpdate  every frame after the tweens, while enabled and active.
+//   onDisable   when disabled, or when its object leaves the active hierarchy.
+//   onDestroy   when its object is destroyed (deferred to the end of the frame).
+//
+// Execution order (lower first) orders wake, start and the per-frame calls across objects;
+// ties keep scene order. Trigger and collision callbacks reach disabled components too.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Routine.h"
+
+namespace eng {
+
+class Object;
+class World;
+class Engine;
+class Collider;
+class FieldVisitor;
+struct Time;
+struct Collision;
+
+class Component {
+public:
+    Component() = default;
+    // Copies (template instantiation) take the field values, never the runtime state.
+    Component(const Component& o) : enabled_(o.enabled_) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    Object& object() const { return *object_; }
+    World& world() const;
+    Engine& engine() const;
+    const Time& time() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    // Lower runs first in wake, start and the per-frame calls.
+    virtual int executionOrder() const { return 0; }
+    // A copy with the same field values (used when an object is copied from a template).
+    virtual std::unique_ptr<Component> clone() const = 0;
+    // Lists the fields the scene sets and the state dump shows.
+    virtual void fields(FieldVisitor&) {}
+
+    virtual void wake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onTriggerStay(Collider& /*other*/) {}
+    virtual void onTriggerExit(Collider& /*other*/) {}
+    virtual void onCollisionEnter(const Collision& /*c*/) {}
+    // The application goes to the background (true) or comes back (false).
+    virtual void onApplicationPause(bool /*paused*/) {}
+    virtual void onApplicationQuit() {}
+
+    // Runs `r` at once up to its first wait; does nothing on an inactive object.
+    RoutineHandle startRoutine(Routine r);
+    void stopAllRoutines();
+
+    // Lookups on the same object (shorthands for object().get<T>() and friends).
+    template <class T>
+    T* get() const;
+
+    bool woke() const { return woke_; }
+    bool started() const { return started_; }
+
+private:
+    friend class Object;
+    friend class World;
+    friend class RoutineScheduler;
+    friend struct ComponentOrder;
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool woke_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
+    bool startQueued_ = false;
+    bool inUpdateList_ = false;
+    std::uint64_t order_ = 0;     // creation sequence, the tie-break that keeps scene order
+    std::vector<std::uint32_t> routines_;  // scheduler slots of the routines this component owns
+};
+
+// Implements clone() for a concrete component.
+template <class Derived, class Base = Component>
+class ComponentOf : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace eng

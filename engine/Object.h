@@ -1,0 +1,210 @@
+#pragma once
+// Object: a node of the scene tree with a name, tag, layer, active flag, transform and components.
+//
+// Sections: hierarchy · activation · transform · components.
+//
+// An object is active in the hierarchy when it and all its ancestors are active. Activation is
+// synchronous: setActive(true) runs wake and enable of the subtree before it returns,
+// setActive(false) runs disable and stops the subtree's routines.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+namespace eng {
+
+class World;
+
+class Object : public std::enable_shared_from_this<Object> {
+public:
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    explicit Object(World& world) : world_(&world) {}
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    ~Object();
+
+    World& world() const { return *world_; }
+    // Unique for the engine's lifetime, never reused.
+    std::uint64_t id() const { return id_; }
+    // Destroy was requested; the object goes at the end of the frame.
+    bool destroyPending() const { return destroyPending_; }
+    // Kept when another scene is loaded.
+    bool persistent() const { return persistent_; }
+
+    // ---- hierarchy ----
+    Object* parent() const { return parent_; }
+    const std::vector<Object*>& children() const { return children_; }
+    std::size_t childCount() const { return children_.size(); }
+    // The child at `index`, or nullptr when out of range.
+    Object* child(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    // Finds a descendant by a "/"-separated path of child names, inactive ones included.
+    Object* find(std::string_view path) const;
+    // Moves under `parent` (nullptr: the scene root). Keeps the world pose, except under a parent
+    // whose world scale has a zero axis, where the local values are kept.
+    void setParent(Object* parent, bool keepWorldPose = true);
+    int siblingIndex() const;
+    Object* root() { Object* o = this; while (o->parent_) o = o->parent_; return o; }
+    bool isChildOf(const Object* ancestor) const;  // true for the object itself too
+
+    // ---- activation ----
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool on);
+
+    // ---- transform (positions in world units, angles in degrees) ----
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    Vec3 localEuler() const { return toEuler(localRotation_); }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalEuler(Vec3 degrees) { localRotation_ = fromEuler(degrees); }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 euler() const { return toEuler(rotation()); }
+    Vec3 lossyScale() const;
+    void setPosition(Vec3 p);
+    void setRotation(Quat q);
+    void setEuler(Vec3 degrees) { setRotation(fromEuler(degrees)); }
+
+    Vec3 forward() const { return rotation() * kForward; }
+    Vec3 right() const { return rotation() * kRight; }
+    Vec3 up() const { return rotation() * kUp; }
+    Mat4 localToWorld() const;
+    Mat4 worldToLocal() const;
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+    Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+    void lookAt(Vec3 target, Vec3 up = kUp);
+    void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
+    void rotate(Vec3 eulerDegrees, bool worldSpace = false);
+
+    // ---- components ----
+    // Adds a component; it wakes (and enables) at once when the object is active in the hierarchy.
+    template <class T, class... A>
+    T& add(A&&... args) {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    Component& attach(std::unique_ptr<Component> c);
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // The first component of type T on this object (disabled ones included), or nullptr.
+    template <class T>
+    T* get() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getAll() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // On this object or the nearest ancestor.
+    template <class T>
+    T* getInParent() const {
+        for (const Object* o = this; o; o = o->parent_)
+            if (T* t = o->get<T>()) return t;
+        return nullptr;
+    }
+    // On this object or a descendant, depth first; inactive descendants only when asked.
+    template <class T>
+    T* getInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* t = get<T>()) return t;
+        for (Object* ch : children_)
+            if (T* t = ch->getInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void getAllInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (Object* ch : children_) ch->getAllInChildren<T>(out, includeInactive);
+    }
+    template <class T>
+    std::vector<T*> getAllInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        getAllInChildren(out, includeInactive);
+        return out;
+    }
+
+private:
+    friend class World;
+    void refreshActive(bool parentActive, std::vector<Object*>& activated, std::vector<Object*>& deactivated);
+
+    World* world_;
+    std::uint64_t id_ = 0;
+    Object* parent_ = nullptr;
+    std::vector<Object*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPosition_{0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1};
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyPending_ = false;
+    bool persistent_ = false;
+};
+
+template <class T>
+T* Component::get() const {
+    return object_->get<T>();
+}
+
+namespace detail {
+template <class T>
+Object* TypedRefSlot<T>::targetObject() const {
+    if constexpr (std::is_same_v<T, Object>)
+        return ref->get();
+    else
+        return ref->get() ? &ref->get()->object() : nullptr;
+}
+template <class T>
+Component* TypedRefSlot<T>::targetComponent() const {
+    if constexpr (std::is_same_v<T, Object>)
+        return nullptr;
+    else
+        return dynamic_cast<Component*>(ref->get());
+}
+template <class T>
+bool TypedRefSlot<T>::assignObject(Object* o) {
+    if constexpr (std::is_same_v<T, Object>) {
+        *ref = Ref<T>(o);
+        return true;
+    } else {
+        T* t = o ? o->get<T>() : nullptr;
+        *ref = Ref<T>(t);
+        return t != nullptr;
+    }
+}
+template <class T>
+bool TypedRefSlot<T>::assignComponent(Component* c) {
+    if constexpr (std::is_same_v<T, Object>) {
+        *ref = Ref<T>(c ? &c->object() : nullptr);
+        return c != nullptr;
+    } else {
+        T* t = dynamic_cast<T*>(c);
+        *ref = Ref<T>(t);
+        return t != nullptr;
+    }
+}
+}  // namespace detail
+
+}  // namespace eng

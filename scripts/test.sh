@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, runs every test. --asan runs them under the sanitizers.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+flavour=release
+[ "${1:-}" = "--asan" ] && flavour=asan
+"$root/scripts/deps.sh"
+"$root/scripts/build.sh" "$flavour"
+cd "$root/build/$flavour"
+jobs=$(nproc 2>/dev/null || echo 2)
+export ASAN_OPTIONS=detect_leaks=0
+ctest --output-on-failure -j "$jobs"
