@@ -1,0 +1,159 @@
+#include "engine/DataFolder.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string describe(const fs::path& file, const char* action, int err) {
+    return file.string() + ": cannot " + action + ": " + std::strerror(err);
+}
+
+const char* nonEmptyEnv(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : nullptr;
+}
+
+fs::path homeFolder() {
+    if (const char* home = nonEmptyEnv("HOME")) return home;
+    // No $HOME (a stripped service environment): ask the password database.
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+    return fs::current_path();
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Makes a finished rename survive a power cut; failure here is not reported, the data is in place.
+void syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// rename that fails with EEXIST instead of replacing an existing target.
+int renameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+#endif
+    // The file system cannot refuse a replacing rename: a hard link can (it fails on an existing name).
+    if (::link(from.c_str(), to.c_str()) != 0) return -1;
+    ::unlink(from.c_str());
+    return 0;
+}
+
+}  // namespace
+
+fs::path resolveDataFolder(const std::optional<std::string>& dataDirOption, std::string* error) {
+    fs::path folder;
+    if (dataDirOption && !dataDirOption->empty()) {
+        folder = *dataDirOption;
+    } else if (const char* xdg = nonEmptyEnv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute()) {
+        folder = fs::path(xdg) / "floatpark";
+    } else {
+        folder = homeFolder() / ".local" / "share" / "floatpark";
+    }
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec && error) *error = folder.string() + ": cannot create the data folder: " + ec.message();
+    else if (!ec && !fs::is_directory(folder, ec) && error)
+        *error = folder.string() + ": the data folder exists but is not a folder";
+    return folder;
+}
+
+bool writeFileAtomically(const fs::path& file, std::string_view bytes, std::string* error) {
+    fs::path tmp = file;
+    tmp += ".tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (error) *error = describe(tmp, "create", errno);
+        return false;
+    }
+    const char* failed = nullptr;
+    int err = 0;
+    if (!writeAll(fd, bytes)) failed = "write";
+    else if (::fsync(fd) != 0) failed = "flush to disk";
+    if (failed) err = errno;
+    if (::close(fd) != 0 && !failed) {
+        failed = "close";
+        err = errno;
+    }
+    if (failed) {
+        if (error) *error = describe(tmp, failed, err);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::rename(tmp.c_str(), file.c_str()) != 0) {
+        if (error) *error = file.string() + ": cannot replace with " + tmp.filename().string() + ": " +
+                            std::strerror(errno);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    syncFolder(file.parent_path());
+    return true;
+}
+
+std::optional<std::string> readFile(const fs::path& file, std::string* error) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error) *error = describe(file, "open", errno);
+        return std::nullopt;
+    }
+    std::string bytes;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (error) *error = describe(file, "read", errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+fs::path moveAside(const fs::path& file, std::string* error) {
+    for (int n = 1; n < 100000; ++n) {
+        fs::path target = file;
+        target += ".damaged-" + std::to_string(n);
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(target, ec))) continue;
+        if (renameNoReplace(file, target) == 0) return target;
+        if (errno == EEXIST) continue;  // taken between the look and the rename
+        if (error) *error = describe(file, "move aside", errno);
+        return {};
+    }
+    if (error) *error = file.string() + ": cannot move aside: every .damaged-N name is taken";
+    return {};
+}
+
+}  // namespace eng
