@@ -76,15 +76,48 @@ public:
 
 namespace detail {
 
+// Implemented in Object.cpp, so that reference fields need no complete Object where they are listed.
+Object* objectOf(Component* c);
+Component* firstComponentWhere(Object* o, bool (*fits)(Component*));
+
 template <class T>
 struct TypedRefSlot final : RefSlot {
     Ref<T>* ref;
     explicit TypedRefSlot(Ref<T>* r) : ref(r) {}
     bool refersToObject() const override { return std::is_same_v<T, Object>; }
-    Object* targetObject() const override;
-    Component* targetComponent() const override;
-    bool assignObject(Object* o) override;
-    bool assignComponent(Component* c) override;
+    Object* targetObject() const override {
+        if constexpr (std::is_same_v<T, Object>)
+            return ref->get();
+        else
+            return ref->get() ? objectOf(static_cast<Component*>(ref->get())) : nullptr;
+    }
+    Component* targetComponent() const override {
+        if constexpr (std::is_same_v<T, Object>)
+            return nullptr;
+        else
+            return static_cast<Component*>(ref->get());
+    }
+    bool assignObject(Object* o) override {
+        if constexpr (std::is_same_v<T, Object>) {
+            *ref = Ref<T>(o);
+            return true;
+        } else {
+            Component* c = o ? firstComponentWhere(o, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; })
+                             : nullptr;
+            *ref = Ref<T>(c ? dynamic_cast<T*>(c) : nullptr);
+            return c != nullptr;
+        }
+    }
+    bool assignComponent(Component* c) override {
+        if constexpr (std::is_same_v<T, Object>) {
+            *ref = Ref<T>(c ? objectOf(c) : nullptr);
+            return c != nullptr;
+        } else {
+            T* t = dynamic_cast<T*>(c);
+            *ref = Ref<T>(t);
+            return t != nullptr;
+        }
+    }
     void clear() override { ref->reset(); }
     const char* expectedType() const override { return typeid(T).name(); }
 };

@@ -12,6 +12,12 @@ namespace eng {
 namespace detail {
 std::weak_ptr<Object> lifeOf(const Object* o) { return o ? const_cast<Object*>(o)->weak_from_this() : std::weak_ptr<Object>{}; }
 std::weak_ptr<Object> lifeOf(const Component* c) { return c ? lifeOf(&c->object()) : std::weak_ptr<Object>{}; }
+Object* objectOf(Component* c) { return c ? &c->object() : nullptr; }
+Component* firstComponentWhere(Object* o, bool (*fits)(Component*)) {
+    for (auto& c : o->components())
+        if (fits(c.get())) return c.get();
+    return nullptr;
+}
 }  // namespace detail
 
 Object::~Object() = default;

@@ -168,43 +168,5 @@ T* Component::get() const {
     return object_->get<T>();
 }
 
-namespace detail {
-template <class T>
-Object* TypedRefSlot<T>::targetObject() const {
-    if constexpr (std::is_same_v<T, Object>)
-        return ref->get();
-    else
-        return ref->get() ? &ref->get()->object() : nullptr;
-}
-template <class T>
-Component* TypedRefSlot<T>::targetComponent() const {
-    if constexpr (std::is_same_v<T, Object>)
-        return nullptr;
-    else
-        return dynamic_cast<Component*>(ref->get());
-}
-template <class T>
-bool TypedRefSlot<T>::assignObject(Object* o) {
-    if constexpr (std::is_same_v<T, Object>) {
-        *ref = Ref<T>(o);
-        return true;
-    } else {
-        T* t = o ? o->get<T>() : nullptr;
-        *ref = Ref<T>(t);
-        return t != nullptr;
-    }
-}
-template <class T>
-bool TypedRefSlot<T>::assignComponent(Component* c) {
-    if constexpr (std::is_same_v<T, Object>) {
-        *ref = Ref<T>(c ? &c->object() : nullptr);
-        return c != nullptr;
-    } else {
-        T* t = dynamic_cast<T*>(c);
-        *ref = Ref<T>(t);
-        return t != nullptr;
-    }
-}
-}  // namespace detail
 
 }  // namespace eng

@@ -1,0 +1,54 @@
+#pragma once
+// NavSystem: the scene's navigation mesh and its crowd of agents.
+//
+// The mesh is built from the active NavSurface (walkable ground) and NavObstacle components the
+// first time an agent joins after a scene load (every object of a scene exists before the scene
+// wakes, so the whole park is seen). A scene load clears it. Each frame, after the per-frame calls,
+// the crowd advances and every agent's object is placed where its agent stands.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/NavCrowd.h"
+#include "engine/NavMesh.h"
+
+namespace eng {
+
+class World;
+class NavAgent;
+class ComponentRegistry;
+
+class NavSystem {
+public:
+    explicit NavSystem(World& world);
+    ~NavSystem();
+
+    // Builds the mesh from the world's active surfaces and obstacles; false (and lastError) when it cannot.
+    bool build();
+    bool ready() const { return mesh_.ready(); }
+    // Drops the mesh and every agent (scene unload).
+    void clear();
+    // Advances the agents by `dt` seconds of game time and moves their objects.
+    void update(float dt);
+
+    NavMesh& mesh() { return mesh_; }
+    NavCrowd& crowd() { return crowd_; }
+    const std::string& lastError() const { return error_; }
+
+    // Agents join while enabled on an active object; returns the crowd id (0 when there is no mesh).
+    int join(NavAgent& agent);
+    void leave(NavAgent& agent);
+
+private:
+    World* world_;
+    NavMesh mesh_;
+    NavCrowd crowd_;
+    bool triedBuild_ = false;
+    std::string error_;
+    std::vector<NavAgent*> agents_;
+};
+
+// Registers "NavAgent", "NavSurface" and "NavObstacle".
+void registerNavComponents(ComponentRegistry& registry);
+
+}  // namespace eng
