@@ -1,0 +1,513 @@
+#include "engine/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <typeinfo>
+
+#include "engine/BoxCollider.h"
+#include "engine/CapsuleCollider.h"
+#include "engine/CharacterMover.h"
+#include "engine/Collider.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Object.h"
+#include "engine/Rigidbody.h"
+#include "engine/SphereCollider.h"
+#include "engine/World.h"
+
+namespace eng {
+
+namespace {
+
+constexpr int kSolverPasses = 4;
+constexpr float kContactMargin = 0.005f;  // units: surfaces this close still count as touching
+constexpr float kCandidateMargin = 0.25f;  // units: how near a body's collider a solid must be to be tested
+constexpr float kGroundNormalY = 0.7f;     // a contact normal this upright means "standing on it"
+
+}  // namespace
+
+Physics::Physics(World& world) : world_(&world) {
+    for (auto& row : matrix_) row = kAllLayers;
+}
+
+Physics::~Physics() {
+    for (Collider* c : colliders_) {
+        c->physics_ = nullptr;
+        c->proxy_ = -1;
+    }
+    for (Rigidbody* b : bodies_) {
+        b->physics_ = nullptr;
+        b->index_ = -1;
+    }
+}
+
+// ---- registration ------------------------------------------------------------------------------
+
+void Physics::addCollider(Collider& c) {
+    if (c.physics_) return;
+    c.physics_ = this;
+    c.proxy_ = int(proxies_.size());
+    c.serial_ = nextSerial_++;
+    colliders_.push_back(&c);
+    Proxy p;
+    p.collider = &c;
+    p.serial = c.serial_;
+    proxies_.push_back(p);
+}
+
+void Physics::removeCollider(Collider& c) {
+    if (c.physics_ != this || c.proxy_ < 0) return;
+    const std::size_t i = std::size_t(c.proxy_), last = proxies_.size() - 1;
+    if (i != last) {
+        proxies_[i] = proxies_[last];
+        colliders_[i] = colliders_[last];
+        colliders_[i]->proxy_ = int(i);
+    }
+    proxies_.pop_back();
+    colliders_.pop_back();
+    c.physics_ = nullptr;
+    c.proxy_ = -1;
+    // Its contacts end here, silently; events already collected for it are skipped.
+    dropPairsOf(triggerPairs_, &c);
+    dropPairsOf(collisionPairs_, &c);
+    if (dispatching_)
+        for (Event& e : events_) {
+            if (e.a == &c) e.a = nullptr;
+            if (e.b == &c) e.b = nullptr;
+        }
+}
+
+void Physics::addBody(Rigidbody& b) {
+    if (b.physics_) return;
+    b.physics_ = this;
+    b.index_ = int(bodies_.size());
+    bodies_.push_back(&b);
+}
+
+void Physics::removeBody(Rigidbody& b) {
+    if (b.physics_ != this || b.index_ < 0) return;
+    const std::size_t i = std::size_t(b.index_), last = bodies_.size() - 1;
+    if (i != last) {
+        bodies_[i] = bodies_[last];
+        bodies_[i]->index_ = int(i);
+    }
+    bodies_.pop_back();
+    b.physics_ = nullptr;
+    b.index_ = -1;
+    b.grounded_ = false;
+}
+
+void Physics::dropPairsOf(std::vector<Pair>& pairs, const Collider* c) {
+    pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [c](const Pair& p) { return p.a == c || p.b == c; }),
+                pairs.end());
+}
+
+void Physics::clear() {
+    triggerPairs_.clear();
+    newTriggerPairs_.clear();
+    collisionPairs_.clear();
+    newCollisionPairs_.clear();
+    allDirty_ = true;
+    if (dispatching_)
+        for (Event& e : events_) e.a = e.b = nullptr;
+}
+
+// ---- layers ------------------------------------------------------------------------------------
+
+void Physics::setLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
+        std::fprintf(stderr, "Physics::setLayerCollision: layer %d or %d is outside 0..31, ignored\n", a, b);
+        return;
+    }
+    if (collide) {
+        matrix_[a] |= 1u << b;
+        matrix_[b] |= 1u << a;
+    } else {
+        matrix_[a] &= ~(1u << b);
+        matrix_[b] &= ~(1u << a);
+    }
+    allDirty_ = true;  // still pairs must be tested again under the new rule
+}
+
+bool Physics::layersCollide(int a, int b) const { return (matrix_[layerIndex(a)] >> layerIndex(b)) & 1u; }
+
+// ---- the step ----------------------------------------------------------------------------------
+
+void Physics::step(float dt) {
+    refreshProxies();
+    integrate(dt);
+    for (Proxy& p : proxies_) p.shape = p.collider->shapeAt(worldPose(*p.object));
+    resolveContacts();
+    findTriggerPairs();
+    collectEvents();
+    dispatch();
+}
+
+void Physics::refreshProxies() {
+    for (Proxy& p : proxies_) {
+        Collider& c = *p.collider;
+        p.object = &c.object();
+        p.layer = layerIndex(p.object->layer);
+        p.trigger = c.isTrigger && !c.isCharacterMover();
+        p.body = bodyOf(*p.object);
+        p.dynamic = p.body && !p.body->isKinematic;
+    }
+}
+
+Rigidbody* Physics::bodyOf(const Object& o) const {
+    // Registered bodies are the enabled ones on active objects; there are few, so compare pointers
+    // up the parent chain rather than searching every ancestor's components.
+    if (bodies_.empty()) return nullptr;
+    for (const Object* a = &o; a; a = a->parent())
+        for (Rigidbody* b : bodies_)
+            if (&b->object() == a) return b;
+    return nullptr;
+}
+
+void Physics::integrate(float dt) {
+    for (Rigidbody* b : bodies_) {
+        b->grounded_ = false;
+        if (b->isKinematic) {
+            b->force_ = Vec3(0);
+            continue;
+        }
+        Vec3 v = b->velocity_;
+        if (b->useGravity) v += gravity * dt;
+        v += b->force_ * (dt / b->effectiveMass());
+        b->force_ = Vec3(0);
+        v *= std::max(0.0f, 1.0f - b->drag * dt);
+        b->velocity_ = v;
+        b->angularVelocity_ *= std::max(0.0f, 1.0f - b->angularDrag * dt);
+        Object& o = b->object();
+        if (v != Vec3(0)) o.setPosition(o.position() + v * dt);
+        const Vec3 w = b->angularVelocity_;
+        if (w != Vec3(0)) {
+            Quat q = o.rotation();
+            Quat dq = Quat(0, w.x, w.y, w.z) * q;
+            o.setRotation(glm::normalize(Quat(q.w + dq.w * 0.5f * dt, q.x + dq.x * 0.5f * dt,
+                                              q.y + dq.y * 0.5f * dt, q.z + dq.z * 0.5f * dt)));
+        }
+    }
+}
+
+Physics::Pair Physics::makePair(const Proxy& p, const Proxy& q) const {
+    Pair r;
+    if (p.serial < q.serial) {
+        r.lo = p.serial;
+        r.hi = q.serial;
+        r.a = p.collider;
+        r.b = q.collider;
+    } else {
+        r.lo = q.serial;
+        r.hi = p.serial;
+        r.a = q.collider;
+        r.b = p.collider;
+    }
+    return r;
+}
+
+void Physics::resolveContacts() {
+    // The solid colliders of each dynamic body, grouped by body.
+    bodyColliders_.clear();
+    for (std::size_t i = 0; i < proxies_.size(); ++i) {
+        const Proxy& p = proxies_[i];
+        if (p.dynamic && !p.trigger) bodyColliders_.emplace_back(p.body->index_, int(i));
+    }
+    std::sort(bodyColliders_.begin(), bodyColliders_.end());
+    for (Rigidbody* b : bodies_) b->count_ = 0;
+    for (std::size_t k = 0; k < bodyColliders_.size(); ++k) {
+        Rigidbody* b = bodies_[std::size_t(bodyColliders_[k].first)];
+        if (b->count_ == 0) b->first_ = int(k);
+        ++b->count_;
+    }
+    auto moveBody = [&](Rigidbody* b, Vec3 delta) {
+        Object& o = b->object();
+        o.setPosition(o.position() + delta);
+        for (int k = b->first_; k < b->first_ + b->count_; ++k)
+            geom::translate(proxies_[std::size_t(bodyColliders_[std::size_t(k)].second)].shape, delta);
+    };
+
+    // What each of those colliders may touch this step: one pass over everything, then the solver
+    // passes look at these lists only. Pushes within a step stay well inside the margin.
+    candidates_.clear();
+    candidateRanges_.clear();
+    for (const auto& [bodyIndex, pi] : bodyColliders_) {
+        Rigidbody* A = bodies_[std::size_t(bodyIndex)];
+        const Proxy& pa = proxies_[std::size_t(pi)];
+        const int first = int(candidates_.size());
+        for (std::size_t j = 0; j < proxies_.size(); ++j) {
+            const Proxy& pb = proxies_[j];
+            if (int(j) == pi || pb.trigger || pb.body == A) continue;
+            if (pb.dynamic && pb.body->index_ < A->index_) continue;  // that body's list holds the pair
+            if (!layersCollide(pa.layer, pb.layer)) continue;
+            if (!geom::boundsOverlap(pa.shape, pb.shape, kCandidateMargin)) continue;
+            candidates_.push_back(int(j));
+        }
+        candidateRanges_.emplace_back(first, int(candidates_.size()) - first);
+    }
+
+    newCollisionPairs_.clear();
+    seq_ = 0;
+    for (int pass = 0; pass < kSolverPasses; ++pass) {
+        bool pushed = false;
+        for (std::size_t k = 0; k < bodyColliders_.size(); ++k) {
+            Rigidbody* A = bodies_[std::size_t(bodyColliders_[k].first)];
+            const Proxy& pa = proxies_[std::size_t(bodyColliders_[k].second)];
+            const auto [first, count] = candidateRanges_[k];
+            for (int ci = first; ci < first + count; ++ci) {
+                const Proxy& pb = proxies_[std::size_t(candidates_[std::size_t(ci)])];
+                Rigidbody* B = pb.dynamic ? pb.body : nullptr;
+                if (!geom::boundsOverlap(pa.shape, pb.shape, kContactMargin)) continue;
+                const ShapeContact c = geom::contact(pa.shape, pb.shape);
+                if (c.separation > kContactMargin) continue;
+                const Vec3 n = c.normal;  // moves A out of B
+                Pair rec = makePair(pa, pb);
+                rec.seq = seq_++;
+                rec.point = c.point;
+                const Vec3 rel = A->velocity_ - (B ? B->velocity_ : Vec3(0));
+                const bool aIsA = rec.a == pa.collider;
+                rec.normal = aIsA ? n : -n;
+                rec.relativeVelocity = aIsA ? rel : -rel;
+                newCollisionPairs_.push_back(rec);
+                if (n.y > kGroundNormalY) A->grounded_ = true;
+                if (B && -n.y > kGroundNormalY) B->grounded_ = true;
+                if (c.separation >= 0) continue;
+                const float depth = -c.separation;
+                pushed = true;
+                if (B) {
+                    const float wa = 1.0f / A->effectiveMass(), wb = 1.0f / B->effectiveMass();
+                    moveBody(A, n * (depth * wa / (wa + wb)));
+                    moveBody(B, -n * (depth * wb / (wa + wb)));
+                    const float vn = glm::dot(A->velocity_ - B->velocity_, n);
+                    if (vn < 0) {
+                        const float j = -vn / (wa + wb);
+                        A->velocity_ += n * (j * wa);
+                        B->velocity_ -= n * (j * wb);
+                    }
+                } else {
+                    moveBody(A, n * depth);
+                    const float vn = glm::dot(A->velocity_, n);
+                    if (vn < 0) A->velocity_ -= n * vn;
+                }
+            }
+        }
+        if (!pushed) break;
+    }
+    // Bodies moved: their triggers and children follow from the transforms.
+    for (Proxy& p : proxies_)
+        if (p.dynamic) p.shape = p.collider->shapeAt(worldPose(*p.object));
+}
+
+bool Physics::wasTriggerPair(std::uint64_t lo, std::uint64_t hi) const {
+    Pair key;
+    key.lo = lo;
+    key.hi = hi;
+    key.seq = 0;
+    auto it = std::lower_bound(triggerPairs_.begin(), triggerPairs_.end(), key);
+    return it != triggerPairs_.end() && it->lo == lo && it->hi == hi;
+}
+
+void Physics::findTriggerPairs() {
+    for (Proxy& p : proxies_)
+        p.dirty = allDirty_ || !p.tested || p.layer != p.lastLayer || p.trigger != p.lastTrigger ||
+                  !(p.shape == p.lastShape);
+    // Sort and sweep along x: after sorting by the bounds' low end, every later entry that starts
+    // before this one ends overlaps it on x.
+    sweep_.clear();
+    for (std::size_t i = 0; i < proxies_.size(); ++i) sweep_.emplace_back(proxies_[i].shape.boundsMin.x, int(i));
+    std::sort(sweep_.begin(), sweep_.end());
+    newTriggerPairs_.clear();
+    seq_ = 0;
+    for (std::size_t i = 0; i < sweep_.size(); ++i) {
+        const Proxy& p = proxies_[std::size_t(sweep_[i].second)];
+        const float maxX = p.shape.boundsMax.x;
+        for (std::size_t j = i + 1; j < sweep_.size() && sweep_[j].first <= maxX; ++j) {
+            const Proxy& q = proxies_[std::size_t(sweep_[j].second)];
+            if (!p.trigger && !q.trigger) continue;
+            if (p.object == q.object || (p.body && p.body == q.body)) continue;
+            if (!layersCollide(p.layer, q.layer)) continue;
+            if (!geom::boundsOverlap(p.shape, q.shape)) continue;
+            const std::uint64_t lo = std::min(p.serial, q.serial), hi = std::max(p.serial, q.serial);
+            const bool overlapping =
+                (p.dirty || q.dirty) ? geom::overlaps(p.shape, q.shape) : wasTriggerPair(lo, hi);
+            if (!overlapping) continue;
+            Pair rec = makePair(p, q);
+            rec.seq = seq_++;
+            newTriggerPairs_.push_back(rec);
+        }
+    }
+    std::sort(newTriggerPairs_.begin(), newTriggerPairs_.end());
+    for (Proxy& p : proxies_) {
+        p.lastShape = p.shape;
+        p.lastLayer = p.layer;
+        p.lastTrigger = p.trigger;
+        p.tested = true;
+    }
+    allDirty_ = false;
+}
+
+void Physics::collectEvents() {
+    events_.clear();
+    auto push = [&](EventKind k, const Pair& p) {
+        events_.push_back(Event{k, p.a, p.b, p.point, p.normal, p.relativeVelocity});
+    };
+    auto keyLess = [](const Pair& x, const Pair& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; };
+    // Triggers: merge last step's pairs with this step's (both sorted, each pair once).
+    {
+        const auto& was = triggerPairs_;
+        const auto& now = newTriggerPairs_;
+        std::size_t i = 0, j = 0;
+        while (i < was.size() || j < now.size()) {
+            if (j == now.size() || (i < was.size() && keyLess(was[i], now[j]))) {
+                push(EventKind::Exit, was[i++]);
+            } else if (i == was.size() || keyLess(now[j], was[i])) {
+                push(EventKind::Enter, now[j++]);
+            } else {
+                push(EventKind::Stay, now[j]);
+                ++i;
+                ++j;
+            }
+        }
+        triggerPairs_.swap(newTriggerPairs_);
+        newTriggerPairs_.clear();
+    }
+    // Collisions: the first record of each pair, reported when the pair is new.
+    {
+        auto& now = newCollisionPairs_;
+        std::sort(now.begin(), now.end());
+        now.erase(std::unique(now.begin(), now.end(), [](const Pair& x, const Pair& y) { return x.sameKey(y); }),
+                  now.end());
+        std::size_t i = 0;
+        const auto& was = collisionPairs_;
+        for (const Pair& p : now) {
+            while (i < was.size() && keyLess(was[i], p)) ++i;
+            if (i < was.size() && was[i].sameKey(p)) continue;
+            push(EventKind::Collide, p);
+        }
+        collisionPairs_.swap(newCollisionPairs_);
+        newCollisionPairs_.clear();
+    }
+}
+
+void Physics::dispatch() {
+    dispatching_ = true;
+    for (std::size_t i = 0; i < events_.size(); ++i) {
+        deliver(i, true);
+        deliver(i, false);
+    }
+    dispatching_ = false;
+    events_.clear();
+}
+
+void Physics::deliver(std::size_t eventIndex, bool sideA) {
+    Collider* self = sideA ? events_[eventIndex].a : events_[eventIndex].b;
+    if (!self || !(sideA ? events_[eventIndex].b : events_[eventIndex].a)) return;
+    Object* targets[2] = {&self->object(), nullptr};
+    if (Rigidbody* rb = self->attachedRigidbody(); rb && &rb->object() != targets[0]) targets[1] = &rb->object();
+    for (Object* target : targets) {
+        if (!target) continue;
+        const std::size_t count = target->components().size();
+        for (std::size_t k = 0; k < count && k < target->components().size(); ++k) {
+            // Re-read: an earlier callback may have taken either collider out of physics.
+            const Event& e = events_[eventIndex];
+            Collider* me = sideA ? e.a : e.b;
+            Collider* other = sideA ? e.b : e.a;
+            if (!me || !other) return;
+            Component& comp = *target->components()[k];
+            try {
+                switch (e.kind) {
+                    case EventKind::Enter: comp.onTriggerEnter(*other); break;
+                    case EventKind::Stay: comp.onTriggerStay(*other); break;
+                    case EventKind::Exit: comp.onTriggerExit(*other); break;
+                    case EventKind::Collide: {
+                        Collision c;
+                        c.collider = other;
+                        c.other = &other->object();
+                        c.rigidbody = other->attachedRigidbody();
+                        c.point = e.point;
+                        c.normal = sideA ? e.normal : -e.normal;
+                        c.relativeVelocity = sideA ? e.relativeVelocity : -e.relativeVelocity;
+                        comp.onCollisionEnter(c);
+                        break;
+                    }
+                }
+            } catch (const std::exception& ex) {
+                std::fprintf(stderr, "physics callback of %s failed: %s\n", typeid(comp).name(), ex.what());
+            }
+        }
+    }
+}
+
+bool Physics::triggerContact(const Collider& a, const Collider& b) const {
+    if (a.physics_ != this || b.physics_ != this) return false;
+    return wasTriggerPair(std::min(a.serial_, b.serial_), std::max(a.serial_, b.serial_));
+}
+
+// ---- queries -----------------------------------------------------------------------------------
+
+Vec3 Physics::closestPoint(const Collider& c, Vec3 point) const { return geom::closestPoint(c.worldShape(), point); }
+
+std::vector<Collider*> Physics::overlapSphere(Vec3 center, float radius, std::uint32_t layerMask,
+                                              bool includeTriggers) const {
+    std::vector<Collider*> out;
+    overlapSphere(center, radius, out, layerMask, includeTriggers);
+    return out;
+}
+
+std::size_t Physics::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, std::uint32_t layerMask,
+                                   bool includeTriggers) const {
+    out.clear();
+    const WorldShape probe = geom::sphere(Pose{center, Quat(1, 0, 0, 0), Vec3(1)}, Vec3(0), std::max(radius, 0.0f));
+    for (Collider* c : colliders_) {
+        if (!((layerMask >> layerIndex(c->object().layer)) & 1u)) continue;
+        if (!includeTriggers && c->isTrigger && !c->isCharacterMover()) continue;
+        const WorldShape s = c->worldShape();
+        if (!geom::boundsOverlap(probe, s)) continue;
+        if (geom::contact(probe, s).separation <= 0) out.push_back(c);
+    }
+    return out.size();
+}
+
+std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
+                                           bool includeTriggers) const {
+    const float len = glm::length(direction);
+    if (len < 1e-9f || !(maxDistance >= 0)) return std::nullopt;
+    const Vec3 dir = direction / len;
+    std::optional<RaycastHit> best;
+    for (Collider* c : colliders_) {
+        if (!((layerMask >> layerIndex(c->object().layer)) & 1u)) continue;
+        if (!includeTriggers && c->isTrigger && !c->isCharacterMover()) continue;
+        float t = 0;
+        Vec3 n{0};
+        const float limit = best ? best->distance : maxDistance;
+        if (!geom::raycast(c->worldShape(), origin, dir, limit, &t, &n)) continue;
+        if (best && t >= best->distance) continue;
+        best = RaycastHit{c, origin + dir * t, n, t};
+    }
+    return best;
+}
+
+void Physics::nearbyColliders(Vec3 lo, Vec3 hi, float staleMargin, std::vector<Collider*>& out) const {
+    out.clear();
+    lo -= Vec3(staleMargin);
+    hi += Vec3(staleMargin);
+    for (const Proxy& p : proxies_) {
+        const WorldShape& s = p.shape;
+        if (!p.tested || (s.boundsMin.x <= hi.x && lo.x <= s.boundsMax.x && s.boundsMin.y <= hi.y &&
+                          lo.y <= s.boundsMax.y && s.boundsMin.z <= hi.z && lo.z <= s.boundsMax.z))
+            out.push_back(p.collider);
+    }
+}
+
+// ---- registry ----------------------------------------------------------------------------------
+
+void registerPhysicsComponents(ComponentRegistry& registry) {
+    registry.add<BoxCollider>("BoxCollider");
+    registry.add<SphereCollider>("SphereCollider");
+    registry.add<CapsuleCollider>("CapsuleCollider");
+    registry.add<Rigidbody>("Rigidbody");
+    registry.add<CharacterMover>("CharacterMover");
+}
+
+}  // namespace eng
