@@ -68,6 +68,9 @@ public:
     // The application goes to the background (true) or comes back (false).
     virtual void onApplicationPause(bool /*paused*/) {}
     virtual void onApplicationQuit() {}
+    // A method called by name (animation events, buttons wired in the scene) with an optional text
+    // argument ("" when none). Returns true when this component has that method.
+    virtual bool receiveMessage(const std::string& /*method*/, const std::string& /*arg*/) { return false; }
 
     // Runs `r` at once up to its first wait; does nothing on an inactive object.
     RoutineHandle startRoutine(Routine r);
