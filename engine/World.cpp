@@ -373,9 +373,13 @@ void World::removeFromUpdateList(Component& c) {
         pendingAdd_.erase(p);
         return;
     }
-    auto range = std::equal_range(updateList_.begin(), updateList_.end(), &c, ComponentOrder{});
-    auto it = std::find(range.first, range.second, &c);
-    if (it == range.second) it = std::find(updateList_.begin(), updateList_.end(), &c);
+    auto it = updateList_.end();
+    if (!listHoles_) {  // the holes a walk leaves (nullptr) cannot be ordered: search linearly then
+        auto range = std::equal_range(updateList_.begin(), updateList_.end(), &c, ComponentOrder{});
+        it = std::find(range.first, range.second, &c);
+        if (it == range.second) it = updateList_.end();
+    }
+    if (it == updateList_.end()) it = std::find(updateList_.begin(), updateList_.end(), &c);
     if (it == updateList_.end()) return;
     if (walking_ > 0) {
         *it = nullptr;
