@@ -1,1 +1,13 @@
-// The game components register here as their subsystems are built.
+#include "frame/GameRegistry.h"
+
+#include "frame/FrameComponents.h"
+#include "production/ProductionComponents.h"
+
+namespace fp {
+
+void registerGameComponents(eng::ComponentRegistry& registry) {
+    registerFrameComponents(registry);
+    registerProductionComponents(registry);
+}
+
+}  // namespace fp

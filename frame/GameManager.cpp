@@ -1,0 +1,181 @@
+#include "frame/GameManager.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/Fields.h"
+#include "engine/PreferenceStore.h"
+#include "engine/PublishingServices.h"
+#include "engine/Random.h"
+#include "engine/Tween.h"
+#include "frame/AutoSave.h"
+#include "frame/Cohorts.h"
+
+namespace fp {
+
+GameManager* GameManager::gm = nullptr;
+GameManager::Wiring GameManager::wiring;
+
+void GameManager::fields(eng::FieldVisitor& v) {
+    v.field("moneyValueperObject", moneyValueperObject);
+    v.field("isAdScene", isAdScene);
+    v.field("onlyVip", onlyVip);
+    v.field("isBonusLevel", isBonusLevel);
+    v.field("isNextLevelBonus", isNextLevelBonus);
+    v.field("bonusLevelIndex", bonusLevelIndex);
+    v.field("gameJustStarted", gameJustStarted);
+}
+
+// ---- lifecycle ----------------------------------------------------------------------------------
+
+void GameManager::wake() {
+    gm = this;
+    eng::PreferenceStore& prefs = engine().prefs();
+    level = prefs.getInt(keys::PlayerLevel.name, keys::PlayerLevel.def);
+    serverSpeedBonus = kServerSpeedBonus;
+
+    canShowAd = level > 1 || isBonusLevel;
+    consumerCounter = GetDeletableInt(keys::ConsumerCount);
+    engine().tweens().cancelAll();
+    time = GetDeletableFloat(keys::Time);
+
+    if (wiring.findConsumerManager) wiring.findConsumerManager(*this);
+    if (wiring.findSlides) wiring.findSlides(*this);
+    if (wiring.findProducers) wiring.findProducers(*this);
+
+    std::vector<eng::Ref<Purchase>> found;
+    if (wiring.findPurchases) found = wiring.findPurchases(*this);
+    std::vector<ZoneState> states;
+    states.reserve(found.size());
+    for (auto& z : found) states.push_back(z && wiring.zoneState ? wiring.zoneState(*z.get()) : ZoneState{});
+    purchaseList.clear();
+    for (std::size_t i = 0; i < found.size(); ++i)
+        if (!states[i].dontCheck) purchaseList.push_back(found[i]);
+    // Restoring may hide zones and take them out of purchaseList, so the walk is over `found`.
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (states[i].isUpgrade || states[i].dontCheck) continue;
+        if (Purchase* z = found[i].get(); z && wiring.checkAction) wiring.checkAction(*z);
+    }
+
+    adTimer = cohorts::isBundleNewLevels(engine().services().cohort())
+                  ? prefs.getFloat(keys::AdTimer.name, keys::AdTimer.def)
+                  : 0.0f;
+}
+
+void GameManager::start() {
+    engine().services().gameStarted(levelLabel());
+    isPaused = true;
+    if (wiring.applyIntervalCohorts) wiring.applyIntervalCohorts(*this);
+    if (cohorts::isBundleNewLevels(engine().services().cohort())) canAdTimerIncrease = true;
+}
+
+void GameManager::update() { tick(); }
+
+void GameManager::tick() {
+    timer += engine().time().deltaTime;
+    if (timer < 1) return;
+    const std::string& cohort = engine().services().cohort();
+
+    if (!isPaused && !isFinish) time += 1;
+
+    if (canShowAd && canAdTimerIncrease) {
+        adTimer += 1;
+        if (cohorts::isBundleNewLevels(cohort)) engine().prefs().setFloat(keys::AdTimer.name, adTimer);
+        if (!rewardAdReady && time > kRewardedOfferAfter) GetRewardAd();
+        if (wiring.intervalWithoutAction && adTimer >= static_cast<float>(wiring.intervalWithoutAction(*this)) &&
+            !adShowing && engine().services().interstitialAvailable()) {
+            adShowing = true;
+            if (wiring.tryToShowAd) wiring.tryToShowAd(*this);
+        }
+    }
+
+    if (cohorts::isLevel1Ad(cohort) && !canShowAd && time >= 60) canShowAd = true;
+
+    timer = 0;  // the fraction beyond the second is dropped
+}
+
+void GameManager::onApplicationPause(bool paused) {
+    if (paused) {
+        engine().prefs().setFloat(keys::AdTimer.name, 0.0f);
+        level = engine().prefs().getInt(keys::PlayerLevel.name, keys::PlayerLevel.def);
+        AddDeletableFloat(keys::Time.name, time);
+        engine().services().gameFinished(false, time, levelLabel());
+    } else {
+        engine().services().gameStarted(levelLabel());
+    }
+}
+
+void GameManager::onDestroy() {
+    if (gm == this) gm = nullptr;
+}
+
+std::string GameManager::levelLabel() const {
+    return (isBonusLevel ? "Bonus" : "") + std::to_string(level);
+}
+
+// ---- level-scoped key store ---------------------------------------------------------------------
+
+void GameManager::registerDeletable(std::string_view key) {
+    AutoSave* save = AutoSave::instance;
+    if (!save) return;
+    auto& items = save->_deletableItems;
+    if (std::find(items.begin(), items.end(), key) == items.end()) items.emplace_back(key);
+}
+
+int GameManager::GetDeletableInt(std::string_view key, int def) {
+    registerDeletable(key);
+    return engine().prefs().getInt(key, def);
+}
+
+float GameManager::GetDeletableFloat(std::string_view key, float def) {
+    registerDeletable(key);
+    return engine().prefs().getFloat(key, def);
+}
+
+std::string GameManager::GetDeletableString(std::string_view key, std::string_view def) {
+    registerDeletable(key);
+    return engine().prefs().getString(key, std::string(def));
+}
+
+void GameManager::AddDeletableInt(std::string_view key, int value) {
+    if (isFinish) return;
+    engine().prefs().setInt(key, value);
+}
+
+void GameManager::AddDeletableString(std::string_view key, std::string_view value) {
+    if (isFinish) return;
+    engine().prefs().setString(key, value);
+}
+
+void GameManager::AddDeletableFloat(std::string_view key, float value) {
+    if (isFinish) return;
+    engine().prefs().setFloat(key, value);
+    registerDeletable(key);
+}
+
+void GameManager::DeleteAllDeletableData() {
+    AutoSave* save = AutoSave::instance;
+    if (!save) return;
+    for (const std::string& key : save->_deletableItems) engine().prefs().deleteKey(key);
+    save->_deletableItems = {};
+    save->SaveData();
+}
+
+// ---- the rewarded offer -------------------------------------------------------------------------
+
+void GameManager::GetRewardAd() {
+    auto eligible = [](const eng::Ref<Purchase>& z) {
+        if (!wiring.zoneState) return false;
+        const ZoneState s = wiring.zoneState(*z.get());
+        return !s.isNotFree && s.active && !s.isFinish;
+    };
+    eng::Random& rng = engine().random();
+    auto draw = [&rng](int lo, int hiExclusive) { return rng.range(lo, hiExclusive); };
+    eng::Ref<Purchase> chosen = chooseRewardedZone(purchaseList, lastRewardedPurchase, eligible, draw, tempList);
+    if (!chosen) return;
+    lastRewardedPurchase = chosen;
+    if (wiring.startRewardedOffer) wiring.startRewardedOffer(*chosen.get());
+    rewardAdReady = true;
+}
+
+}  // namespace fp
