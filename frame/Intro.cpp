@@ -46,6 +46,12 @@ void Intro::loadWhenServicesReady() {
     });
 }
 
+bool Intro::receiveMessage(const std::string& method, const std::string&) {
+    if (method != "TryToConnectInternet") return false;
+    TryToConnectInternet();
+    return true;
+}
+
 void Intro::TryToConnectInternet() {
     if (!engine().networkReachable()) return;
     isLoaded = true;

@@ -3,6 +3,8 @@
 // bar is full and the publishing services have started, chooses the level scene for the stored
 // level and loads it. In the cohorts "CheckInternet - iOS" and "CheckInternet - Android" it stops
 // on the offline panel while the device has no network, until the retry control finds one.
+#include <string>
+
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
@@ -27,6 +29,8 @@ public:
     void fields(eng::FieldVisitor& v) override;  // "loadingBar", "loadingDelay", "offlinePanel"
     void wake() override;    // frame rate 60; the connection check in its cohorts
     void update() override;  // the bar, then the load once it is full
+    // The retry button is wired by name in the scene: "TryToConnectInternet".
+    bool receiveMessage(const std::string& method, const std::string& arg) override;
 
     // Chooses the level scene for "PlayerLevel" and "BonusLevel" and asks for it.
     void LoadScene();
