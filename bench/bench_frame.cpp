@@ -1,0 +1,85 @@
+// Headless frame costs: the timeslice step against the number of registered items, game seconds
+// per wall second on a level scene, and heap allocations per steady-state frame.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/headless/CommandLine.h"
+#include "app/headless/GameSession.h"
+#include "engine/Engine.h"
+#include "engine/World.h"
+#include "frame/Timeslice.h"
+
+// ---- allocation counter: every operator new of the process goes through here ----
+static std::atomic<long long> gAllocations{0};
+void* operator new(std::size_t n) {
+    ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return ::operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+class Dummy : public eng::ComponentOf<Dummy> {};
+
+void BM_TimesliceStep(benchmark::State& state) {
+    eng::Engine engine{eng::EngineConfig{}};
+    fp::Timeslice::Start(engine.world());
+    eng::Object& o = engine.world().create("Owner");
+    auto& owner = o.add<Dummy>();
+    long long calls = 0;
+    for (int i = 0; i < state.range(0); ++i)
+        fp::Timeslice::Add(fp::Timeslice::Method::Update, owner, "Bench.Update", [&calls] { ++calls; }, 10);
+    for (auto _ : state) fp::Timeslice::RunStep(fp::Timeslice::Method::Update);
+    benchmark::DoNotOptimize(calls);
+    state.counters["items"] = double(state.range(0));
+}
+BENCHMARK(BM_TimesliceStep)->Arg(10)->Arg(10000);
+
+std::unique_ptr<app::GameSession> startLevel(const std::string& dataDir) {
+    std::string error;
+    auto args = app::CommandLine::parse({"--headless", "--data-dir", dataDir}, &error);
+    if (!args) return nullptr;
+    int status = 0;
+    auto session = app::GameSession::create(*args, true, FP_SOURCE_DIR "/content", &status);
+    if (!session) return nullptr;
+    eng::Engine& e = session->engine();
+    e.onInput = [s = session.get(), &e] { s->inputPhase(e.time().time); };
+    for (int i = 0; i < 60 * 5; ++i) e.runFrame(1.0f / 60);  // the first scene hands over to the level
+    return session;
+}
+
+void BM_LevelSceneFrame(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / "floatpark-bench-frame";
+    std::filesystem::remove_all(dir);
+    auto session = startLevel(dir.string());
+    if (!session) {
+        state.SkipWithError("the level scene did not start");
+        return;
+    }
+    eng::Engine& e = session->engine();
+    for (int i = 0; i < 600; ++i) e.runFrame(1.0f / 60);  // warm up: pools, first routines
+    long long before = gAllocations.load();
+    for (auto _ : state) e.runFrame(1.0f / 60);
+    long long allocations = gAllocations.load() - before;
+    state.counters["scene"] = double(e.time().frameCount > 0);
+    state.counters["game_s_per_wall_s"] = benchmark::Counter(double(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
+    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+    session.reset();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_LevelSceneFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
