@@ -32,7 +32,7 @@ struct RefSlot {
     // Point at `c`; false when `c` has the wrong type.
     virtual bool assignComponent(Component* c) = 0;
     virtual void clear() = 0;
-    virtual const char* expectedType() const = 0;   // for error messages
+    virtual const char* expectedType() const = 0;   // mangled name of a pointer to the target type, for messages
 };
 
 struct RefListSlot {
@@ -119,7 +119,8 @@ struct TypedRefSlot final : RefSlot {
         }
     }
     void clear() override { ref->reset(); }
-    const char* expectedType() const override { return typeid(T).name(); }
+    // typeid of the pointer: the target may be an incomplete type where the field is listed.
+    const char* expectedType() const override { return typeid(T*).name(); }
 };
 
 template <class T>

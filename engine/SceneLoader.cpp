@@ -56,6 +56,7 @@ std::string shortTypeName(const char* mangled) {
     char* raw = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string name = (status == 0 && raw) ? raw : mangled;
     std::free(raw);
+    while (!name.empty() && (name.back() == '*' || name.back() == ' ')) name.pop_back();
     if (name.find('<') == std::string::npos) {
         auto colons = name.rfind("::");
         if (colons != std::string::npos) name = name.substr(colons + 2);
