@@ -1,1 +1,80 @@
-// The headless runner lives here.
+#include "app/headless/HeadlessRunner.h"
+
+#include <algorithm>
+#include <string>
+#include <cstdio>
+
+#include "app/headless/GameSession.h"
+#include "app/headless/StateDump.h"
+#include "engine/DeviceClock.h"
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kSlack = InputTimeline::kSlack;  // --seconds and progress marks are read the same way
+
+}  // namespace
+
+int HeadlessRunner::run() {
+    eng::Engine& engine = session_.engine();
+    InputTimeline& timeline = session_.timeline();
+
+    // ---- set-up ----
+    engine.onInput = [this] { session_.inputPhase(clock()); };
+
+    // ---- loop ----
+    while (!finished()) {
+        if (engine.inBackground()) waitInBackground();
+        else runOneFrame();
+        // A pause waits for the frame's end; in the background every line runs here.
+        timeline.runBetweenFrames(engine, clock());
+    }
+
+    // ---- tear-down ----
+    engine.onInput = nullptr;
+    if (session_.contentFailed()) {
+        std::fprintf(stderr, "floatpark: %s\n", engine.scenes().lastError().c_str());
+        return 1;
+    }
+    engine.quit();
+    return 0;
+}
+
+bool HeadlessRunner::finished() const {
+    GameSession& s = session_;
+    if (s.contentFailed() || s.timeline().quitRequested() || s.engine().quitRequested()) return true;
+    if (endSeconds_ && clock() + kSlack >= *endSeconds_) return true;
+    // In the background only a timeline line or the end of the run can happen next.
+    return s.engine().inBackground() && !s.timeline().nextTime() && !endSeconds_;
+}
+
+void HeadlessRunner::runOneFrame() {
+    ++frames_;
+    session_.engine().runFrame(static_cast<float>(kFrameSeconds));
+    if (progress_) reportProgress();
+}
+
+void HeadlessRunner::waitInBackground() {
+    const double now = clock();
+    double until = endSeconds_.value_or(now);
+    if (auto next = session_.timeline().nextTime()) until = endSeconds_ ? std::min(*next, *endSeconds_) : *next;
+    until = std::max(until, now);
+    session_.engine().clock().advance(until - now);
+    backgroundSeconds_ += until - now;
+}
+
+void HeadlessRunner::reportProgress() {
+    if (clock() + kSlack < nextProgress_) return;
+    // After a long stay in the background the clock may have passed several marks: report once.
+    while (nextProgress_ <= clock() + kSlack) nextProgress_ += kProgressEverySeconds;
+    const nlohmann::json dump = StateDump::snapshot(session_.engine());
+    const auto& scene = dump["scene"];
+    std::printf("[%7.1f s] scene %d %s  wallet %d\n", clock(), scene.value("index", -1),
+                scene.value("name", std::string()).c_str(), dump.value("wallet", 0));
+    std::fflush(stdout);
+}
+
+}  // namespace app

@@ -1,0 +1,90 @@
+#include "app/headless/GameSession.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include "app/headless/StateDump.h"
+#include "engine/DataFolder.h"
+#include "engine/EventLog.h"
+#include "engine/SceneManager.h"
+#include "frame/GameRegistry.h"
+
+namespace app {
+
+namespace {
+
+std::uint64_t freshSeed() {
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
+}  // namespace
+
+std::filesystem::path GameSession::contentFolder(const CommandLine& args, const std::string& defaultDir) {
+    if (args.contentDir) return *args.contentDir;
+    if (const char* env = std::getenv("FLOATPARK_CONTENT"); env && *env) return env;
+    return defaultDir;
+}
+
+std::unique_ptr<GameSession> GameSession::create(const CommandLine& args, bool headless,
+                                                 const std::string& defaultContentDir, int* status) {
+    std::unique_ptr<GameSession> s(new GameSession(args));
+    auto fail = [&](int code, const std::string& message) {
+        std::fprintf(stderr, "floatpark: %s\n", message.c_str());
+        *status = code;
+        return nullptr;
+    };
+
+    // The timeline is read first, so that a bad line leaves no trace: no data folder made, no event log.
+    if (args.inputFile) {
+        std::string error;
+        auto timeline = InputTimeline::load(*args.inputFile, &error);
+        if (!timeline) return fail(2, error);
+        s->timeline_ = std::move(*timeline);
+    }
+    if (args.autopilot) s->autopilot_.emplace();
+
+    std::string folderError;
+    eng::EngineConfig config;
+    config.dataDir = eng::resolveDataFolder(args.dataDir, &folderError);
+    if (!folderError.empty()) return fail(1, folderError);
+    config.contentDir = contentFolder(args, defaultContentDir);
+    if (args.eventsFile) config.eventsFile = *args.eventsFile;
+    config.cohort = args.cohort;
+    config.seed = args.seed ? *args.seed : headless ? 1 : freshSeed();
+    config.ads = args.ads;
+    config.now = args.now;
+    config.offline = args.offline;
+    config.headless = headless;
+
+    s->engine_ = std::make_unique<eng::Engine>(std::move(config));
+    eng::Engine& engine = *s->engine_;
+    if (!engine.startupWarning().empty()) std::fprintf(stderr, "floatpark: %s\n", engine.startupWarning().c_str());
+    if (!engine.events().ok()) return fail(1, engine.events().file().string() + ": cannot write the event log");
+
+    // The engine's own types were registered with the scene manager.
+    fp::registerGameComponents(engine.registry());
+    if (!engine.scenes().loadSceneNow(0)) return fail(1, engine.scenes().lastError());
+    return s;
+}
+
+void GameSession::inputPhase(double now) {
+    timeline_.runInputPhase(*engine_, now);
+    if (autopilot_) autopilot_->tick(*engine_);
+}
+
+bool GameSession::contentFailed() const { return engine_->scenes().failed(); }
+
+int GameSession::finish(int status) {
+    if (args_.dumpStateFile) {
+        std::string error;
+        if (!StateDump::write(*args_.dumpStateFile, *engine_, &error)) {
+            std::fprintf(stderr, "floatpark: %s\n", error.c_str());
+            if (status == 0) status = 1;
+        }
+    }
+    return status;
+}
+
+}  // namespace app
