@@ -1,13 +1,21 @@
 #include "frame/GameRegistry.h"
 
+#include "customers/CustomerComponentsA.h"
+#include "customers/CustomerComponentsB.h"
+#include "economy/EconomyComponents.h"
 #include "frame/FrameComponents.h"
+#include "player/PlayerComponents.h"
 #include "production/ProductionComponents.h"
 
 namespace fp {
 
 void registerGameComponents(eng::ComponentRegistry& registry) {
     registerFrameComponents(registry);
+    registerPlayerComponents(registry);
+    registerEconomyComponents(registry);
     registerProductionComponents(registry);
+    registerCustomerComponentsA(registry);
+    registerCustomerComponentsB(registry);
 }
 
 }  // namespace fp

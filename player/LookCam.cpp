@@ -1,0 +1,15 @@
+#include "player/LookCam.h"
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Object.h"
+#include "player/YawToward.h"
+
+namespace fp {
+
+void LookCam::update() {
+    if (const eng::Camera* cam = eng::Camera::findMain(world()))
+        yawToward(object(), cam->object().position(), time().deltaTime * kTurnRate);
+}
+
+}  // namespace fp

@@ -1,0 +1,24 @@
+#include "player/PlayerComponents.h"
+
+#include "engine/ComponentRegistry.h"
+#include "player/ArrowAnim.h"
+#include "player/Cam.h"
+#include "player/LookCam.h"
+#include "player/LookCamOnlyStart.h"
+#include "player/PlayerInventory.h"
+#include "player/PlayerManager.h"
+#include "player/TargetIndicator.h"
+
+namespace fp {
+
+void registerPlayerComponents(eng::ComponentRegistry& r) {
+    r.add<PlayerInventory>("PlayerInventory");
+    r.add<PlayerManager>("PlayerManager");
+    r.add<Cam>("Cam");
+    r.add<LookCam>("LookCam");
+    r.add<LookCamOnlyStart>("LookCamOnlyStart");
+    r.add<TargetIndicator>("TargetIndicator");
+    r.add<ArrowAnim>("ArrowAnim");
+}
+
+}  // namespace fp

@@ -1,0 +1,365 @@
+#include "player/PlayerManager.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "customers/CashRegister.h"
+#include "customers/SlideController.h"
+#include "economy/MoneyMover.h"
+#include "engine/Animator.h"
+#include "engine/Collider.h"
+#include "engine/Collision.h"
+#include "engine/Engine.h"
+#include "engine/Fields.h"
+#include "engine/Haptics.h"
+#include "engine/Input.h"
+#include "engine/JoystickMovement.h"
+#include "engine/Object.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Rigidbody.h"
+#include "engine/Tween.h"
+#include "engine/World.h"
+#include "frame/GameManager.h"
+#include "frame/Keys.h"
+#include "frame/ObjectType.h"
+#include "player/PlayerInventory.h"
+#include "production/BoxzoneManager.h"
+#include "production/Producer.h"
+#include "production/Trash.h"
+
+namespace fp {
+
+// ---- the dispatch table -------------------------------------------------------------------------
+// One row per zone tag: what happens on entering, on every physics step inside, and on leaving.
+
+const PlayerManager::ZoneRow PlayerManager::kZones[] = {
+    {"InputArea", &PlayerManager::enterInputArea, &PlayerManager::stayInputArea, nullptr},
+    {"OutputArea", &PlayerManager::enterOutputArea, &PlayerManager::stayOutputArea, nullptr},
+    {"BoxArea", &PlayerManager::enterBoxArea, &PlayerManager::stayBoxArea, &PlayerManager::exitBoxArea},
+    {"Trash", &PlayerManager::enterTrash, &PlayerManager::stayTrash, nullptr},
+    // TODO(VipFloatProducer): enter: vipArea = the zone's VIP pump; stay, standing still with room:
+    // vipArea->StartPumping(this, inventory, child).
+    {"VipPumpArea", nullptr, nullptr, nullptr},
+    // TODO(Purchase, economy): enter: release the remembered zone; purchase = the zone's Purchase; if its
+    // isNotFree is false, set it and isNotFree. stay: purchase->CanBuy(this). leave: release the zone.
+    // Releasing: if isNotFree, clear it and purchase->isNotFree; then purchase->ExitBuyArea().
+    {"Purchase", nullptr, &PlayerManager::stayPurchase, nullptr},
+    // TODO(MoneyBoxDeposit, economy): enter: moneyBoxDeposit = the zone's deposit the first time; its
+    // waitedTime = 0. stay: moneyBoxDeposit->CanBuy(this).
+    {"DepositArea", nullptr, &PlayerManager::stayDepositArea, nullptr},
+    // TODO(MoneyBoxBreaker, economy): enter: play the trigger "Breaking" and break the money box (Destroy()).
+    {"PigVault", nullptr, nullptr, nullptr},
+    {"CashRegister", &PlayerManager::enterCashRegister, &PlayerManager::stayCashRegister, nullptr},
+    {"InputFloatRing", &PlayerManager::enterInputFloatRing, &PlayerManager::stayInputFloatRing,
+     &PlayerManager::exitInputFloatRing},
+    {"Task", nullptr, nullptr, &PlayerManager::exitTask},
+    // TODO(AmusementParkMoneyZone, attractions): enter: moneyZone = the zone's; stay: moneyZone->GetItem(inventory).
+    {"AmusementMoneyZone", nullptr, nullptr, nullptr},
+    // TODO(TicketProducer, attractions): enter: ticketProducer the first time; stay: ticketProducer->GetItem(inventory).
+    {"TicketArea", nullptr, nullptr, nullptr},
+    // TODO(TicketControlPoint, attractions): enter: ticketControl = the zone's; stay: ticketControl->AddObject(inventory).
+    {"InputTicket", nullptr, nullptr, nullptr},
+    // TODO(DropSlideController, attractions): enter: dropSlide = the zone's; dropSlide->CheckSlide(this).
+    {"DropSlide", nullptr, nullptr, nullptr},
+    // TODO(CannonController, attractions): enter: the zone's cannon CheckShot(this).
+    {"Cannon", nullptr, nullptr, nullptr},
+    // TODO(PlayerPool, attractions): stay, standing still: pool->Slide(this, child, anim).
+    {"PlayerPool", nullptr, nullptr, nullptr},
+    // TODO(GiftManager, progression): stay: giftManager = the level's GiftManager the first time; GetGift().
+    {"Gift", nullptr, nullptr, nullptr},
+    {"AreaChanger", nullptr, nullptr, &PlayerManager::exitAreaChanger},
+};
+
+const PlayerManager::ZoneRow* PlayerManager::rowFor(std::string_view tag) {
+    for (const ZoneRow& row : kZones)
+        if (row.tag == tag) return &row;
+    return nullptr;
+}
+
+void PlayerManager::onTriggerEnter(eng::Collider& other) {
+    if (const ZoneRow* row = rowFor(other.object().tag); row && row->enter) (this->*row->enter)(other);
+}
+
+void PlayerManager::onTriggerStay(eng::Collider& other) {
+    refreshStackableCoin();
+    if (const ZoneRow* row = rowFor(other.object().tag); row && row->stay) (this->*row->stay)(other);
+}
+
+void PlayerManager::onTriggerExit(eng::Collider& other) {
+    if (const ZoneRow* row = rowFor(other.object().tag); row && row->exit) (this->*row->exit)(other);
+}
+
+// ---- fields and lifecycle -----------------------------------------------------------------------
+
+void PlayerManager::fields(eng::FieldVisitor& v) {
+    v.field("isMoneyStackable", isMoneyStackable);
+    v.field("maxLevel", maxLevel);
+    v.field("child", child);
+    v.field("mySkate1", mySkate1);
+    v.field("mySkate2", mySkate2);
+    v.field("speedFx", speedFx);
+    v.field("moneyFx", moneyFx);
+    v.field("dumbleLeft", dumbleLeft);
+    v.field("dumbleRight", dumbleRight);
+    v.field("holdItemInLeftHand", holdItemInLeftHand);
+    v.field("holdItemInRightHand", holdItemInRightHand);
+    v.field("leftItem", leftItem);
+    v.field("rightItem", rightItem);
+}
+
+void PlayerManager::wake() {
+    maxStackableMoney = kDefaultMaxStackableMoney;
+    inventory = get<PlayerInventory>();
+    characterController = get<eng::JoystickMovement>();
+    playerController = characterController;
+    // TODO(PlayerSkinManager, player skins): playerSkinManager = the skin manager on this object.
+    rigid = get<eng::Rigidbody>();
+    coll = get<eng::Collider>();
+    anim = object().getInChildren<eng::Animator>(true);
+    characterMovement = &engine().input();
+    bonusItemCountFromTasks = engine().prefs().getInt(keys::CarryBonusFromTask.name, keys::CarryBonusFromTask.def);
+}
+
+void PlayerManager::start() {
+    if (GameManager::gm && GameManager::gm->isAdScene) return;
+    UpdateMaxItemAmount();
+    if (engine().prefs().getInt(keys::PlayerSkate.name, keys::PlayerSkate.def) == 1) PutOnSkate();
+    // TODO(PlayerSkinManager, player skins): apply the player's skin.
+}
+
+void PlayerManager::update() { checkCountChanged(); }
+
+void PlayerManager::fixedUpdate() { checkCountChanged(); }
+
+void PlayerManager::checkCountChanged() {
+    PlayerInventory* inv = inventory.get();
+    if (!inv) return;
+    const int count = static_cast<int>(inv->items.size());
+    if (count == oldCount) return;
+    oldCount = count;
+    inv->SortItems();
+}
+
+// ---- capacity, skate and boosts -----------------------------------------------------------------
+
+void PlayerManager::UpdateMaxItemAmount() {
+    // "level_capacity"; a part that is missing or not a number reads as the default record's.
+    const std::string record = engine().prefs().getString(keys::Player.name, std::string(keys::Player.def));
+    const std::size_t cut = record.find('_');
+    char* end = nullptr;
+    const std::string first = record.substr(0, cut);
+    const long lv = std::strtol(first.c_str(), &end, 10);
+    level = (end != first.c_str()) ? static_cast<int>(lv) : 0;
+    int capacity = 3;
+    if (cut != std::string::npos) {
+        const std::string second = record.substr(cut + 1);
+        const long cap = std::strtol(second.c_str(), &end, 10);
+        if (end != second.c_str()) capacity = static_cast<int>(cap);
+    }
+    PlayerInventory* inv = inventory.get();
+    if (!inv) return;
+    inv->maxItem = capacity + kExtraCapacity + bonusItemCountFromBox + bonusItemCountFromTasks + bonusItemCount;
+    inv->SortItems();
+}
+
+void PlayerManager::PutOnSkate() {
+    if (mySkate1) mySkate1->setActive(true);
+    if (mySkate2) mySkate2->setActive(true);
+    if (anim) anim->setBool("hasRollerBlade", true);
+    if (eng::Object* body = object().child(0)) body->setLocalPosition(eng::Vec3(0, 0.272f, 0));
+    if (playerController) playerController->speed = kSkateSpeed;
+    hasSkate = true;
+}
+
+void PlayerManager::ChangeSpeedFxVisibilty(bool isOpenning) {
+    if (isOpenning) {
+        ++speedBonusCount;
+        if (speedFx) speedFx->setActive(true);
+    } else if (--speedBonusCount <= 0 && speedFx) {
+        speedFx->setActive(false);
+    }
+}
+
+void PlayerManager::ChangeMoneyFxVisibilty(bool isOpenning) {
+    if (isOpenning) {
+        ++moneyBonusCount;
+        if (moneyFx) moneyFx->setActive(true);
+    } else if (--moneyBonusCount <= 0 && moneyFx) {
+        moneyFx->setActive(false);
+    }
+}
+
+void PlayerManager::ChangeCapacityFx(bool isOpenning) {
+    auto showHeld = [this](bool on) {
+        if (holdItemInLeftHand && leftItem) leftItem->setActive(on);
+        if (holdItemInRightHand && rightItem) rightItem->setActive(on);
+    };
+    auto showDumbbells = [this](bool on) {
+        if (dumbleLeft) dumbleLeft->setActive(on);
+        if (dumbleRight) dumbleRight->setActive(on);
+    };
+    if (isOpenning) {
+        ++capacityBonusCount;
+        showHeld(false);
+        if (anim) anim->setLayerWeight(1, 1);
+        showDumbbells(true);
+    } else if (--capacityBonusCount <= 0) {
+        showHeld(true);
+        if (anim) anim->setLayerWeight(1, 0);
+        showDumbbells(false);
+    }
+}
+
+// ---- money intake -------------------------------------------------------------------------------
+
+void PlayerManager::GetNonPhysicalMoney(MoneyMover& note, bool isTrigger) {
+    if (!isTrigger) return;
+    PlayerInventory* inv = inventory.get();
+    if (!inv) return;
+    note.hasTarget = false;
+    engine().haptics().lightPulse();
+
+    inv->PlaySound(inv->pickupMoney);
+    const int amount = note.moneyValue * moneyMultiple * moneyMultiplierFromReward;
+    inv->SetCoin(inv->coin + amount);
+    // TODO(ProgressionManager, progression): report `amount` to the task progress (CollectedMoney(amount)).
+
+    if (!note.vipMoney) note.moneyValue = 1;
+
+    if (!isMoneyStackable || currentStackedMoney > maxStackableMoney) {
+        note.object().setActive(false);
+        return;
+    }
+    ++currentStackedMoney;
+    note.PrepareForStack();  // kinematic on layer 10: the pile, not physics, places it now
+    eng::Object& o = note.object();
+    o.setParent(inv->item.get());
+    o.setLocalEuler(eng::Vec3(0, 90, 0));
+    inv->items.push_back(note.type.get() ? note.type : eng::Ref<ObjectType>(o.get<ObjectType>()));
+}
+
+// ---- queries ------------------------------------------------------------------------------------
+
+float PlayerManager::MoveSpeed() const {
+    const eng::JoystickMovement* m = playerController.get();
+    return m ? glm::length(m->moveDirection()) : 0.0f;
+}
+
+bool PlayerManager::HasRoom() const {
+    const PlayerInventory* inv = inventory.get();
+    return inv && static_cast<int>(inv->items.size()) < inv->maxItem + stackableCoin;
+}
+
+void PlayerManager::refreshStackableCoin() {
+    const PlayerInventory* inv = inventory.get();
+    stackableCoin = (isMoneyStackable && inv) ? inv->coin : 0;
+}
+
+// ---- pool collision -----------------------------------------------------------------------------
+
+void PlayerManager::onCollisionEnter(const eng::Collision& c) {
+    if (!c.other || c.other->tag != "PlayerPool" || isSlide) return;
+    isSlide = true;
+    startRoutine(poolGuard());
+    // TODO(PlayerPool, attractions): release the joystick and disable it, stop steering
+    // (playerController->stopSteering), pool = the collided object's parent's PlayerPool, and start
+    // the ride: pool->Slide(this, child, anim).
+}
+
+eng::Routine PlayerManager::poolGuard() {
+    co_await eng::seconds(kPoolRepeatGuard);
+    isSlide = false;
+}
+
+// ---- the zone handlers --------------------------------------------------------------------------
+
+void PlayerManager::enterInputArea(eng::Collider& zone) { producer = zone.object().getInParent<Producer>(); }
+
+void PlayerManager::stayInputArea(eng::Collider& /*zone*/) {
+    PlayerInventory* inv = inventory.get();
+    if (Producer* p = producer.get(); p && inv && !inv->items.empty()) p->AddObject(inv->items, this);
+}
+
+void PlayerManager::enterOutputArea(eng::Collider& zone) {
+    eng::Object* parent = zone.object().parent();
+    producer = parent ? parent->get<Producer>() : nullptr;
+}
+
+void PlayerManager::stayOutputArea(eng::Collider& /*zone*/) {
+    PlayerInventory* inv = inventory.get();
+    if (Producer* p = producer.get(); p && inv && HasRoom()) p->GetItem(*inv, stackableCoin);
+}
+
+void PlayerManager::enterBoxArea(eng::Collider& zone) {
+    boxManager = zone.object().getInParent<BoxzoneManager>();
+    if (BoxzoneManager* b = boxManager.get()) b->playerInside = true;
+}
+
+void PlayerManager::stayBoxArea(eng::Collider& zone) {
+    PlayerInventory* inv = inventory.get();
+    if (!inv || !HasRoom()) return;
+    if (!boxManager) boxManager = zone.object().getInParent<BoxzoneManager>();
+    if (BoxzoneManager* b = boxManager.get()) b->GetItem(*inv);
+}
+
+void PlayerManager::exitBoxArea(eng::Collider& /*zone*/) {
+    if (BoxzoneManager* b = boxManager.get()) b->CloseLoadingUI();
+}
+
+void PlayerManager::enterTrash(eng::Collider& zone) { trash = zone.object().getInParent<Trash>(); }
+
+void PlayerManager::stayTrash(eng::Collider& /*zone*/) {
+    PlayerInventory* inv = inventory.get();
+    if (Trash* t = trash.get(); t && inv && IsStandingStill()) t->DeleteObject(inv->items);
+}
+
+void PlayerManager::stayPurchase(eng::Collider& /*zone*/) {
+    currentSpeed = MoveSpeed();
+    // TODO(Purchase, economy): purchase->CanBuy(this).
+}
+
+void PlayerManager::stayDepositArea(eng::Collider& /*zone*/) {
+    currentSpeed = MoveSpeed();
+    // TODO(MoneyBoxDeposit, economy): moneyBoxDeposit->CanBuy(this).
+}
+
+void PlayerManager::enterCashRegister(eng::Collider& zone) { cashStand = zone.object().getInParent<CashRegister>(); }
+
+void PlayerManager::stayCashRegister(eng::Collider& /*zone*/) {
+    if (CashRegister* r = cashStand.get(); r && inventory) r->GetItem(*inventory);
+}
+
+void PlayerManager::enterInputFloatRing(eng::Collider& zone) {
+    eng::Object* parent = zone.object().parent();
+    eng::Object* grandparent = parent ? parent->parent() : nullptr;
+    slide = grandparent ? grandparent->get<SlideController>() : nullptr;
+}
+
+void PlayerManager::stayInputFloatRing(eng::Collider& /*zone*/) {
+    currentSpeed = MoveSpeed();
+    if (SlideController* s = slide.get(); s && inventory) s->AddObject(inventory->items, this);
+}
+
+void PlayerManager::exitInputFloatRing(eng::Collider& /*zone*/) {
+    if (SlideController* s = slide.get()) s->ExitArea();
+}
+
+void PlayerManager::exitTask(eng::Collider& /*zone*/) {
+    if (SlideController* s = slide.get()) s->playerObjects.clear();
+}
+
+void PlayerManager::exitAreaChanger(eng::Collider& zone) {
+    PlayerInventory* inv = inventory.get();
+    if (!inv) return;
+    eng::TweenManager& tweens = engine().tweens();
+    eng::Object* front = inv->item.get();
+    eng::Object* back = inv->item2.get();
+    if (front) tweens.cancel(front);
+    if (back) tweens.cancel(back);
+    // The stack shows on the holder that faces the side of the level the player walked into.
+    const bool walkedFurther = object().position().z > zone.object().position().z;
+    if (front) tweens.scale(front, walkedFurther ? 0.83f : 0.0f, 0.2f);
+    if (back) tweens.scale(back, walkedFurther ? 0.0f : 0.83f, 0.2f);
+}
+
+}  // namespace fp
