@@ -35,6 +35,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     input_ = std::make_unique<Input>();
     audio_ = std::make_unique<NullAudio>();
     haptics_ = std::make_unique<Haptics>();
+    haptics_->onPulse = [this] { events_->write("haptic"); };
     registry_ = std::make_unique<ComponentRegistry>();
     tweens_ = std::make_unique<TweenManager>();
     world_ = std::make_unique<World>(*this);
@@ -61,6 +62,7 @@ void Engine::setAudio(std::unique_ptr<AudioOutput> a) {
 void Engine::setHaptics(std::unique_ptr<Haptics> h) {
     if (!h) return;
     h->setEnabled(haptics_->enabled());
+    h->onPulse = std::move(haptics_->onPulse);
     haptics_ = std::move(h);
 }
 
