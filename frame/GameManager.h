@@ -57,6 +57,7 @@ public:
     std::vector<eng::Ref<PumperServer>> pumperServer;     // hired pumper workers
     std::vector<eng::Ref<CarrierServer>> carrierServer;   // hired carrier workers
     int consumerCounter = 0;                              // customers served in this level
+    int vipCounter = 0;                                   // VIP customer groups made in this level
     float boxMultiple = 1;                                // box supply speed factor
     float prodMultipleReward = 1;                         // pump production time factor
     float serverSpeedBonus = kServerSpeedBonus;           // worker walking-speed factor

@@ -1,0 +1,23 @@
+#include "customers/CustomerComponentsA.h"
+
+#include "customers/ConsumerDatabase.h"
+#include "customers/ConsumerGroup.h"
+#include "customers/ConsumerManager.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Object.h"
+#include "frame/GameManager.h"
+
+namespace fp {
+
+void registerCustomerComponentsA(eng::ComponentRegistry& registry) {
+    registry.add<ConsumerDatabase>("ConsumerDatabase");
+    registry.add<ConsumerManager>("ConsumerManager");
+    registry.add<ConsumerGroup>("ConsumerGroup");
+
+    // The spawner sits on the manager's own object, disabled until the first pump is bought.
+    GameManager::wiring.findConsumerManager = [](GameManager& gm) {
+        gm.consumerManager = gm.object().get<ConsumerManager>();
+    };
+}
+
+}  // namespace fp
