@@ -1,0 +1,36 @@
+#include "production/ProductionComponents.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/World.h"
+#include "frame/GameManager.h"
+#include "production/BoxzoneManager.h"
+#include "production/ConveyerMaterialOffset.h"
+#include "production/MaterialOffsetter.h"
+#include "production/Producer.h"
+#include "production/ProductSkinManager.h"
+#include "production/PumpManager.h"
+#include "production/PumpObject.h"
+#include "production/RawManager.h"
+#include "production/Trash.h"
+
+namespace fp {
+
+void registerProductionComponents(eng::ComponentRegistry& registry) {
+    registry.add<BoxzoneManager>("BoxzoneManager");
+    registry.add<Trash>("Trash");
+    registry.add<RawManager>("RawManager");
+    registry.add<ConveyerMaterialOffset>("ConveyerMaterialOffset");
+    registry.add<MaterialOffsetter>("MaterialOffsetter");
+    registry.add<Producer>("Producer");
+    registry.add<PumpObject>("PumpObject");
+    registry.add<ProductSkinManager>("ProductSkinManager");
+    registry.add<PumpManager>("PumpManager");
+
+    // Pumps that are inactive at the manager's wake-up (not yet bought) are not found.
+    GameManager::wiring.findProducers = [](GameManager& gm) {
+        gm.producers.clear();
+        for (Producer* p : gm.world().findObjectsOfType<Producer>()) gm.producers.push_back(p);
+    };
+}
+
+}  // namespace fp
