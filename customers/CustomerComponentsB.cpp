@@ -1,0 +1,40 @@
+#include "customers/CustomerComponentsB.h"
+
+#include "customers/CashRegister.h"
+#include "customers/CashierColliderArea.h"
+#include "customers/Consumer.h"
+#include "customers/GateController.h"
+#include "customers/Mission.h"
+#include "customers/MoodController.h"
+#include "customers/SlideController.h"
+#include "customers/SlideManager.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/World.h"
+#include "frame/GameManager.h"
+
+namespace fp {
+
+void registerCustomerComponentsB(eng::ComponentRegistry& registry) {
+    registry.add<Mission>("Mission");
+    registry.add<Consumer>("Consumer");
+    registry.add<MoodController>("MoodController");
+    registry.add<GateController>("GateController");
+    registry.add<SlideController>("SlideController");
+    registry.add<SlideManager>("SlideManager");
+    registry.add<CashRegister>("CashRegister");
+    registry.add<CashierColliderArea>("CashierColliderArea");
+
+    // Slide managers that are inactive at the manager's wake-up are not found; each one's slides
+    // follow it in the manager's own order.
+    GameManager::wiring.findSlides = [](GameManager& gm) {
+        gm.slides.clear();
+        gm.slideControllers.clear();
+        for (SlideManager* m : gm.world().findObjectsOfType<SlideManager>()) {
+            gm.slides.push_back(m);
+            for (const eng::Ref<SlideController>& s : m->slides)
+                if (s) gm.slideControllers.push_back(s);
+        }
+    };
+}
+
+}  // namespace fp
