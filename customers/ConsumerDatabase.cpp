@@ -258,18 +258,17 @@ bool ConsumerDatabase::readHeaders(std::string_view line, const std::string& sou
     return ok;
 }
 
-bool ConsumerDatabase::ReadConsumerData(std::string_view text, const std::string& source) {
+bool ConsumerDatabase::readTable(std::string_view text, const std::string& source,
+                                 const std::vector<std::string_view>& required, const RowReader& readRow) {
     const std::vector<std::string_view> lines = split(text, '\n');
     std::vector<int> col;
-    const bool headerOk = readHeaders(lines[0], source,
-                                      {kCase, kLevel, kSinglePump, kDoublePump, kWatermelonPump, kBananaPump,
-                                       kOnboardingStage, kCustomerOutput},
-                                      col);
+    const bool headerOk = readHeaders(lines[0], source, required, col);
     const std::size_t width = headers.size();
     headers.clear();
     if (!headerOk) return false;
 
     bool ok = true;
+    std::vector<std::string_view> cells(required.size());
     for (std::size_t n = 1; n < lines.size(); ++n) {
         const int lineNo = static_cast<int>(n) + 1;
         if (lines[n].empty()) {
@@ -284,91 +283,71 @@ bool ConsumerDatabase::ReadConsumerData(std::string_view text, const std::string
             ok = false;
             continue;
         }
-        auto cell = [&](int k) { return f[static_cast<std::size_t>(col[static_cast<std::size_t>(k)])]; };
-        ConsumerDatas row;
-        std::string bad;
-        auto number = [&](int k, std::string_view column, int& into) {
-            if (const std::optional<int> v = parseInt(cell(k))) {
-                into = *v;
-            } else if (bad.empty()) {
-                bad = "column " + quoted(column) + ": expected a decimal integer, got " + quoted(cell(k));
-            }
-        };
-        number(0, kCase, row.caseNumber);
-        number(1, kLevel, row.level);
-        row.has1ring = cell(2) == "TRUE";
-        row.has2ring = cell(3) == "TRUE";
-        row.has3ring = cell(4) == "TRUE";
-        row.has4ring = cell(5) == "TRUE";
-        number(6, kOnboardingStage, row.onboardingNumber);
-        row.outputString = std::string(cell(7));
-        for (std::string_view size : split(cell(7), '-')) {
-            const std::optional<int> v = parseInt(size);
-            if (!v) {
-                if (bad.empty())
-                    bad = "column " + quoted(kCustomerOutput) + ": expected decimal integers joined by \"-\", got " +
-                          quoted(cell(7));
-                break;
-            }
-            row.outputs.push_back(*v);
-        }
+        for (std::size_t k = 0; k < required.size(); ++k) cells[k] = f[static_cast<std::size_t>(col[k])];
+        const std::string bad = readRow(cells);
         if (!bad.empty()) {
             report(source, lineNo, bad);
             ok = false;
-            continue;
         }
-        consumerNumberData.push_back(std::move(row));
     }
     return ok;
 }
 
-bool ConsumerDatabase::ReadConsumerDemandData(std::string_view text, const std::string& source) {
-    const std::vector<std::string_view> lines = split(text, '\n');
-    std::vector<int> col;
-    const bool headerOk = readHeaders(lines[0], source, {kCase, kCustomerGroup, kDemand, kRate}, col);
-    const std::size_t width = headers.size();
-    headers.clear();
-    if (!headerOk) return false;
-
-    bool ok = true;
-    for (std::size_t n = 1; n < lines.size(); ++n) {
-        const int lineNo = static_cast<int>(n) + 1;
-        if (lines[n].empty()) {
-            report(source, lineNo, "empty row (the table must end with its last row, without a line feed)");
-            ok = false;
-            continue;
-        }
-        const std::vector<std::string_view> f = split(lines[n], ',');
-        if (f.size() != width) {
-            report(source, lineNo, "the row has " + std::to_string(f.size()) + " fields, the column names " +
-                                       std::to_string(width));
-            ok = false;
-            continue;
-        }
-        auto cell = [&](int k) { return f[static_cast<std::size_t>(col[static_cast<std::size_t>(k)])]; };
-        ConsumerDemandData row;
-        std::string bad;
-        auto number = [&](int k, std::string_view column, int& into) {
-            if (const std::optional<int> v = parseInt(cell(k))) {
-                into = *v;
-            } else if (bad.empty()) {
-                bad = "column " + quoted(column) + ": expected a decimal integer, got " + quoted(cell(k));
-            }
-        };
-        number(0, kCase, row.caseNumber);
-        number(1, kCustomerGroup, row.customerCount);
-        number(3, kRate, row.demandRatio);
-        std::string why;
-        row.tasks = ConvertStringToType(cell(2), &why);
-        if (bad.empty() && !why.empty()) bad = "column " + quoted(kDemand) + ": " + why;
-        if (!bad.empty()) {
-            report(source, lineNo, bad);
-            ok = false;
-            continue;
-        }
-        consumerDemandData.push_back(std::move(row));
+namespace {
+// Reads one integer cell; the error text is kept only for the first bad cell of a row.
+void readNumber(std::string_view cell, std::string_view column, int& into, std::string& bad) {
+    if (const std::optional<int> v = parseInt(cell)) {
+        into = *v;
+    } else if (bad.empty()) {
+        bad = "column " + quoted(column) + ": expected a decimal integer, got " + quoted(cell);
     }
-    return ok;
+}
+}  // namespace
+
+bool ConsumerDatabase::ReadConsumerData(std::string_view text, const std::string& source) {
+    return readTable(text, source,
+                     {kCase, kLevel, kSinglePump, kDoublePump, kWatermelonPump, kBananaPump, kOnboardingStage,
+                      kCustomerOutput},
+                     [&](const std::vector<std::string_view>& cell) {
+                         ConsumerDatas row;
+                         std::string bad;
+                         readNumber(cell[0], kCase, row.caseNumber, bad);
+                         readNumber(cell[1], kLevel, row.level, bad);
+                         row.has1ring = cell[2] == "TRUE";
+                         row.has2ring = cell[3] == "TRUE";
+                         row.has3ring = cell[4] == "TRUE";
+                         row.has4ring = cell[5] == "TRUE";
+                         readNumber(cell[6], kOnboardingStage, row.onboardingNumber, bad);
+                         row.outputString = std::string(cell[7]);
+                         for (std::string_view size : split(cell[7], '-')) {
+                             const std::optional<int> v = parseInt(size);
+                             if (!v) {
+                                 if (bad.empty())
+                                     bad = "column " + quoted(kCustomerOutput) +
+                                           ": expected decimal integers joined by \"-\", got " + quoted(cell[7]);
+                                 break;
+                             }
+                             row.outputs.push_back(*v);
+                         }
+                         if (bad.empty()) consumerNumberData.push_back(std::move(row));
+                         return bad;
+                     });
+}
+
+bool ConsumerDatabase::ReadConsumerDemandData(std::string_view text, const std::string& source) {
+    return readTable(text, source, {kCase, kCustomerGroup, kDemand, kRate},
+                     [&](const std::vector<std::string_view>& cell) {
+                         ConsumerDemandData row;
+                         std::string bad;
+                         readNumber(cell[0], kCase, row.caseNumber, bad);
+                         readNumber(cell[1], kCustomerGroup, row.customerCount, bad);
+                         readNumber(cell[3], kRate, row.demandRatio, bad);
+                         std::string why;
+                         row.tasks = ConvertStringToType(cell[2], &why);
+                         if (bad.empty() && !why.empty()) bad = "column " + quoted(kDemand) + ": " + why;
+                         if (bad.empty()) consumerDemandData.push_back(std::move(row));
+                         return bad;
+                     });
 }
 
 }  // namespace fp

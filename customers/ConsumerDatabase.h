@@ -26,6 +26,7 @@
 // playing on the rows that are sound (a query that no longer matches falls back as the groups
 // do); a bad column-name row or an unreadable file leaves that table empty.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -143,6 +144,11 @@ public:
     bool ReadConsumerDemandData(std::string_view text, const std::string& source);
 
 private:
+    // Reads a table's data rows: `readRow` gets each row's cells in the order of `required` and
+    // returns an error text, "" for a good row. Bad rows are reported with their line and skipped.
+    using RowReader = std::function<std::string(const std::vector<std::string_view>& cells)>;
+    bool readTable(std::string_view text, const std::string& source, const std::vector<std::string_view>& required,
+                   const RowReader& readRow);
     bool readHeaders(std::string_view line, const std::string& source, const std::vector<std::string_view>& required,
                      std::vector<int>& columns);
     void report(const std::string& source, int line, const std::string& what);
