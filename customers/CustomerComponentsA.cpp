@@ -15,9 +15,6 @@ void registerCustomerComponentsA(eng::ComponentRegistry& registry) {
     registry.add<ConsumerGroup>("ConsumerGroup");
 
     // The spawner sits on the manager's own object, disabled until the first pump is bought.
-    GameManager::wiring.findConsumerManager = [](GameManager& gm) {
-        gm.consumerManager = gm.object().get<ConsumerManager>();
-    };
 }
 
 }  // namespace fp

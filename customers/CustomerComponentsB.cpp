@@ -26,15 +26,6 @@ void registerCustomerComponentsB(eng::ComponentRegistry& registry) {
 
     // Slide managers that are inactive at the manager's wake-up are not found; each one's slides
     // follow it in the manager's own order.
-    GameManager::wiring.findSlides = [](GameManager& gm) {
-        gm.slides.clear();
-        gm.slideControllers.clear();
-        for (SlideManager* m : gm.world().findObjectsOfType<SlideManager>()) {
-            gm.slides.push_back(m);
-            for (const eng::Ref<SlideController>& s : m->slides)
-                if (s) gm.slideControllers.push_back(s);
-        }
-    };
 }
 
 }  // namespace fp

@@ -8,6 +8,11 @@
 #include "engine/PublishingServices.h"
 #include "engine/Random.h"
 #include "engine/Tween.h"
+#include "engine/World.h"
+#include "customers/ConsumerManager.h"
+#include "customers/SlideController.h"
+#include "customers/SlideManager.h"
+#include "production/Producer.h"
 #include "frame/AutoSave.h"
 #include "frame/Cohorts.h"
 
@@ -39,9 +44,17 @@ void GameManager::wake() {
     engine().tweens().cancelAll();
     time = GetDeletableFloat(keys::Time);
 
-    if (wiring.findConsumerManager) wiring.findConsumerManager(*this);
-    if (wiring.findSlides) wiring.findSlides(*this);
-    if (wiring.findProducers) wiring.findProducers(*this);
+    consumerManager = object().get<ConsumerManager>();
+    // Objects inactive at this moment are not found.
+    slides.clear();
+    slideControllers.clear();
+    for (SlideManager* m : world().findObjectsOfType<SlideManager>()) {
+        slides.push_back(m);
+        for (const eng::Ref<SlideController>& s : m->slides)
+            if (s) slideControllers.push_back(s);
+    }
+    producers.clear();
+    for (Producer* p : world().findObjectsOfType<Producer>()) producers.push_back(p);
 
     std::vector<eng::Ref<Purchase>> found;
     if (wiring.findPurchases) found = wiring.findPurchases(*this);

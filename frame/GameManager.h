@@ -111,9 +111,9 @@ public:
     // "Bonus7" in a bonus level at stored level 7, else "7": the label of game started/finished.
     std::string levelLabel() const;
 
-    // ---- wiring to the subsystems above the frame ----
-    // Each subsystem fills its entries when it registers its components; an empty entry finds
-    // nothing and does nothing, so the frame runs on its own.
+    // ---- hooks for the pay-in zones and the interstitial pacing ----
+    // Those subsystems are not in the game yet; until they are, the entries stay empty, which
+    // finds no zone and never asks for an interstitial. They become direct calls when they land.
     struct ZoneState {
         bool active = false;     // the zone's object is active in the scene
         bool isFinish = false;
@@ -122,11 +122,6 @@ public:
         bool isNotFree = false;
     };
     struct Wiring {
-        // Wake-up: fill gm.slides and gm.slideControllers (customers) and gm.producers (production)
-        // with the scene's active ones, and take gm.consumerManager from the manager's object.
-        std::function<void(GameManager&)> findSlides;
-        std::function<void(GameManager&)> findProducers;
-        std::function<void(GameManager&)> findConsumerManager;
         // Pay-in zones (economy): every active zone of the scene in scene order, a zone's flags,
         // Check() on its action, and the start of its rewarded offer (Purchase::GetRewardAd).
         std::function<std::vector<eng::Ref<Purchase>>(GameManager&)> findPurchases;

@@ -27,10 +27,6 @@ void registerProductionComponents(eng::ComponentRegistry& registry) {
     registry.add<PumpManager>("PumpManager");
 
     // Pumps that are inactive at the manager's wake-up (not yet bought) are not found.
-    GameManager::wiring.findProducers = [](GameManager& gm) {
-        gm.producers.clear();
-        for (Producer* p : gm.world().findObjectsOfType<Producer>()) gm.producers.push_back(p);
-    };
 }
 
 }  // namespace fp
