@@ -8,7 +8,7 @@ class ComponentRegistry;
 
 namespace fp {
 
-// ConsumerDatabase, ConsumerManager, ConsumerGroup; sets GameManager::wiring.findConsumerManager.
+// ConsumerDatabase, ConsumerManager, ConsumerGroup.
 void registerCustomerComponentsA(eng::ComponentRegistry& registry);
 
 }  // namespace fp

@@ -8,7 +8,7 @@ class ComponentRegistry;
 namespace fp {
 
 // Mission, Consumer, MoodController, GateController, SlideController, SlideManager, CashRegister,
-// CashierColliderArea; sets GameManager::wiring.findSlides.
+// CashierColliderArea.
 void registerCustomerComponentsB(eng::ComponentRegistry& registry);
 
 }  // namespace fp

@@ -8,7 +8,7 @@ class ComponentRegistry;
 namespace fp {
 
 // BoxzoneManager, Trash, RawManager, ConveyerMaterialOffset, MaterialOffsetter, Producer,
-// PumpObject, ProductSkinManager, PumpManager; sets GameManager::wiring.findProducers.
+// PumpObject, ProductSkinManager, PumpManager.
 void registerProductionComponents(eng::ComponentRegistry& registry);
 
 }  // namespace fp
