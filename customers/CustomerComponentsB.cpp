@@ -23,9 +23,6 @@ void registerCustomerComponentsB(eng::ComponentRegistry& registry) {
     registry.add<SlideManager>("SlideManager");
     registry.add<CashRegister>("CashRegister");
     registry.add<CashierColliderArea>("CashierColliderArea");
-
-    // Slide managers that are inactive at the manager's wake-up are not found; each one's slides
-    // follow it in the manager's own order.
 }
 
 }  // namespace fp
