@@ -1,38 +1,185 @@
 // The standard parts of the state dump. Each subsystem adds its part here as a contributor that sets
 // the fields it owns (see StateDump.h for the names and shapes); a contributor reads the running game
 // and never changes it.
-#include "app/headless/StateDump.h"
+//
+// Lists follow scene order (depth first), so two runs of the same scene list things alike and their
+// dumps compare byte for byte.
+#include <array>
+#include <string_view>
 
+#include "app/headless/StateDump.h"
+#include "customers/CashRegister.h"
+#include "customers/ConsumerGroup.h"
+#include "customers/ConsumerManager.h"
+#include "customers/Mission.h"
+#include "customers/SlideController.h"
+#include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "engine/SceneManager.h"
+#include "engine/World.h"
 #include "frame/GameManager.h"
 #include "frame/Keys.h"
+#include "frame/ObjectType.h"
+#include "player/PlayerInventory.h"
+#include "production/Producer.h"
 
 namespace app {
 
 namespace {
 
-void sceneAndStoredValues(nlohmann::json& dump, eng::Engine& engine) {
+using nlohmann::json;
+
+// The tags the player's zone dispatch answers to (PlayerManager's table): the zones a player can use.
+constexpr std::array<std::string_view, 19> kPlayerZoneTags = {
+    "InputArea", "OutputArea", "BoxArea",    "Trash",          "VipPumpArea", "Purchase",   "DepositArea",
+    "PigVault",  "CashRegister", "InputFloatRing", "Task",     "AmusementMoneyZone", "TicketArea",
+    "InputTicket", "DropSlide", "Cannon",    "PlayerPool",     "Gift",        "AreaChanger",
+};
+
+bool isPlayerZoneTag(std::string_view tag) {
+    for (std::string_view t : kPlayerZoneTags)
+        if (t == tag) return true;
+    return false;
+}
+
+json vec(eng::Vec3 v) { return json::array({v.x, v.y, v.z}); }
+
+std::string_view kindName(int type) { return fp::Types::name(static_cast<fp::Types::Type>(type)); }
+
+json kinds(const std::vector<eng::Ref<fp::ObjectType>>& items) {
+    json out = json::array();
+    for (const auto& item : items)
+        if (const fp::ObjectType* t = item.get()) out.push_back(kindName(t->type));
+    return out;
+}
+
+json wishes(const std::vector<fp::BotTask>& tasks) {
+    json out = json::array();
+    for (const fp::BotTask& t : tasks) out.push_back({{"type", kindName(t.type)}, {"total", t.total}});
+    return out;
+}
+
+std::string_view groupStateName(fp::ConsumerGroup::State s) {
+    using S = fp::ConsumerGroup::State;
+    switch (s) {
+        case S::NOTHING: return "NOTHING";
+        case S::WAIT: return "WAIT";
+        case S::MOVE: return "MOVE";
+        case S::INLINE: return "INLINE";
+        case S::READY: return "READY";
+        case S::FINISH: return "FINISH";
+    }
+    return "";
+}
+
+void sceneAndStoredValues(json& dump, eng::Engine& engine) {
     dump["scene"] = {{"index", engine.scenes().currentIndex()}, {"name", engine.scenes().currentName()}};
     dump["playerLevel"] = engine.prefs().getInt(fp::keys::PlayerLevel.name, fp::keys::PlayerLevel.def);
     // The stored wallet: the wallet subsystem keeps "playerMoney" equal to what the player holds.
     dump["wallet"] = engine.prefs().getInt(fp::keys::PlayerMoney.name, fp::keys::PlayerMoney.def);
 }
 
-void levelManager(nlohmann::json& dump, eng::Engine&) {
+void levelManager(json& dump, eng::Engine&) {
     const fp::GameManager* gm = fp::GameManager::gm;
     if (!gm) return;  // the first scene has none
     dump["time"] = gm->time;
+    // The game's own served count ("ConsumerCount"): one per customer group whose last member has
+    // left through the exit.
     dump["customersServed"] = gm->consumerCounter;
+    dump["groupsServed"] = gm->consumerCounter;
+}
+
+void playerStack(json& dump, eng::Engine& engine) {
+    eng::Object* player = engine.world().findWithTag("Player");
+    const fp::PlayerInventory* inv = player ? player->get<fp::PlayerInventory>() : nullptr;
+    if (!inv) return;
+    dump["carried"] = kinds(inv->items);
+    dump["carryCapacity"] = inv->maxItem;
+}
+
+void zones(json& dump, eng::Engine& engine) {
+    json out = json::array();
+    for (eng::Collider* c : engine.world().findObjectsOfType<eng::Collider>(true)) {
+        const eng::Object& o = c->object();
+        if (!c->isTrigger || !isPlayerZoneTag(o.tag)) continue;
+        out.push_back({{"name", o.name},
+                       {"tag", o.tag},
+                       {"position", vec(o.position())},
+                       {"active", o.activeInHierarchy() && c->enabled()}});
+    }
+    dump["zones"] = std::move(out);
+}
+
+void pumps(json& dump, eng::Engine& engine) {
+    json out = json::array();
+    for (const fp::Producer* p : engine.world().findObjectsOfType<fp::Producer>()) {
+        out.push_back({{"name", p->object().name},
+                       {"position", vec(p->object().position())},
+                       {"input", p->inputObjects.size()},
+                       {"output", p->outputObjects.size()},
+                       {"level", p->level},
+                       {"inputCapacity", p->inputCapacity},
+                       {"outputCapacity", p->outputCapacity},
+                       {"floatKind", kindName(p->FloatKind())}});
+    }
+    dump["pumps"] = std::move(out);
+}
+
+void slides(json& dump, eng::Engine& engine) {
+    json out = json::array();
+    for (const fp::SlideController* s : engine.world().findObjectsOfType<fp::SlideController>()) {
+        const fp::Mission* m = s->mission.get();
+        out.push_back({{"name", s->object().name},
+                       {"stack", kinds(s->inputObjects)},
+                       {"wishes", m ? wishes(*m->tasks) : json::array()},
+                       {"level", s->level}});
+    }
+    dump["slides"] = std::move(out);
+}
+
+void cashRegister(json& dump, eng::Engine& engine) {
+    const fp::CashRegister* r = engine.world().findObjectOfType<fp::CashRegister>();
+    if (!r) return;
+    dump["register"] = {{"name", r->object().name},
+                        {"pile", r->PileValue()},
+                        {"notes", r->currentMoney},
+                        {"queue", r->consumerList.size()}};
+}
+
+void groups(json& dump, eng::Engine& engine) {
+    // The spawner's list holds every group object of the level in rotation order; without one,
+    // the scene's groups in scene order.
+    std::vector<const fp::ConsumerGroup*> list;
+    if (const fp::ConsumerManager* m = fp::ConsumerManager::shared) {
+        for (const auto& g : m->consumers)
+            if (g) list.push_back(g.get());
+    } else {
+        for (const fp::ConsumerGroup* g : engine.world().findObjectsOfType<fp::ConsumerGroup>(true)) list.push_back(g);
+    }
+    json out = json::array();
+    for (const fp::ConsumerGroup* g : list) {
+        const fp::Mission* m = g->mission.get();
+        // The slide it stands at or walks to; a recycled group keeps its last one, which is not shown.
+        using S = fp::ConsumerGroup::State;
+        const bool atSlide = g->state == S::READY || (g->state == S::WAIT && g->queueIndex() < 0);
+        const fp::SlideController* s = atSlide ? g->slide.get() : nullptr;
+        out.push_back({{"id", g->id},
+                       {"state", groupStateName(g->state)},
+                       {"wishes", m ? wishes(*m->tasks) : json::array()},
+                       {"members", g->consumers.size()},
+                       {"queue", g->queueIndex()},
+                       {"slide", s ? s->object().name : ""},
+                       {"served", g->isFinish}});
+    }
+    dump["groups"] = std::move(out);
 }
 
 }  // namespace
 
 std::vector<StateContributor> standardStateContributors() {
     return {
-        sceneAndStoredValues,
-        levelManager,
+        sceneAndStoredValues, levelManager, playerStack, zones, pumps, slides, cashRegister, groups,
     };
 }
 

@@ -45,6 +45,7 @@ nlohmann::json StateDump::skeleton() {
         {"carryCapacity", 0},
         {"time", 0.0},
         {"customersServed", 0},
+        {"groupsServed", 0},
         {"zones", json::array()},
         {"pumps", json::array()},
         {"slides", json::array()},
@@ -53,6 +54,7 @@ nlohmann::json StateDump::skeleton() {
         {"workers", json::array()},
         {"attractions", json::array()},
         {"tutorial", json::object()},
+        {"groups", json::array()},
     };
 }
 

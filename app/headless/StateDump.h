@@ -11,15 +11,19 @@
 //   carried                kinds on the player's stack, bottom first          [string]
 //   carryCapacity          items the player can carry                         number
 //   time                   the level clock, seconds                           number
-//   customersServed        customers served in the level                      number
+//   customersServed        customers served in the level: the game's count ("ConsumerCount"),
+//                          one per group whose last member has left through the exit   number
+//   groupsServed           the same count under its plain name                number
 //   zones                  [{name, tag, position [x, y, z], active}]  every trigger zone the player can use
 //   pumps                  [{name, position, input, output, level, inputCapacity, outputCapacity, floatKind}]
 //   slides                 [{name, stack [kind], wishes [{type, total}], level}]
-//   register               {name, pile}
+//   register               {name, pile, notes, queue}  pile: money on the counter; queue: customers waiting to pay
 //   purchases              [{name, active, price, finished, action}]  every pay-in zone
 //   workers                [{kind, state, carried [kind]}]
 //   attractions            [{name, kind, active}]
 //   tutorial               {name, step}
+//   groups                 [{id, state, wishes [{type, total}], members, queue, slide, served}]  customer
+//                          groups in the spawner's rotation order; queue -1 when not queued
 //
 // Contributors fill it in: each is called in turn with the snapshot and the engine and sets the fields
 // it knows. The standard ones (StateContributors.cpp) run first, then those added at run time, in the
