@@ -5,7 +5,6 @@
 #include "customers/ConsumerManager.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
-#include "frame/GameManager.h"
 
 namespace fp {
 

@@ -10,7 +10,6 @@
 #include "customers/SlideManager.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/World.h"
-#include "frame/GameManager.h"
 
 namespace fp {
 

@@ -2,7 +2,6 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/World.h"
-#include "frame/GameManager.h"
 #include "production/BoxzoneManager.h"
 #include "production/ConveyerMaterialOffset.h"
 #include "production/MaterialOffsetter.h"

@@ -3,6 +3,8 @@
 // Sections: the tick · the scene (scan, counts) · choosing a goal · ending a goal · walking.
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/headless/WalkToTarget.h"
 #include "customers/CashRegister.h"
@@ -421,6 +423,11 @@ void Autopilot::begin(const Plan& p, double now) {
     nextReconsider_ = now + kReconsiderSeconds;
     nextRepath_ = now;
     if (p.kind != Goal::None) ++started_[static_cast<int>(p.kind)];
+    if (std::getenv("FP_AP_TRACE")) {  // TEMP
+        const Counts c = carried();
+        std::fprintf(stderr, "%8.2f %-10s %-18s target %d carried box %d ring %d room %d\n", now, goalName(p.kind),
+                     p.zone ? p.zone->object().name.c_str() : "-", p.target, c[fp::Types::BOX], c[fp::Types::SINGLERING], room());
+    }
 }
 
 // ---- ending a goal ----------------------------------------------------------------------------------
