@@ -3,8 +3,6 @@
 // Sections: the tick · the scene (scan, counts) · choosing a goal · ending a goal · walking.
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "app/headless/WalkToTarget.h"
 #include "customers/CashRegister.h"
@@ -15,11 +13,11 @@
 #include "customers/SlideController.h"
 #include "economy/MoneyMover.h"
 #include "engine/Collider.h"
-#include "engine/SphereCollider.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/NavSystem.h"
 #include "engine/SceneManager.h"
+#include "engine/SphereCollider.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "frame/ObjectType.h"
@@ -41,11 +39,11 @@ bool isFloat(int kind) { return kind != fp::Types::BOX && kind != fp::Types::Mon
 enum Priority : int {
     kDeliver = 1,
     kCollectWaiting = 2,
-    kFeed = 3,
-    kTake = 4,
-    kFetch = 5,
-    kThrow = 6,
-    kPickMoney = 7,
+    kPickMoney = 3,
+    kFeed = 4,
+    kThrow = 5,
+    kTake = 6,
+    kFetch = 7,
     kCollectPile = 8,
     kWait = 9,
 };
@@ -90,6 +88,7 @@ void Autopilot::tick(eng::Engine& engine) {
         blocked_.clear();
         lastWantedAt_.fill(now);
         nextScan_ = now;
+        scannedObjects_ = 0;
         player_.reset();
     }
     if (!findPlayer(engine)) {
@@ -97,14 +96,19 @@ void Autopilot::tick(eng::Engine& engine) {
         return;
     }
     if (!engine.input().enabled()) return;  // a cut scene owns the character
-    if (now >= nextScan_) scan(engine, now);
+    if (now >= nextScan_) {
+        // A changed object count means pool copies (a zone or a note may be among them) or floats gone.
+        nextScan_ = now + kRescanSeconds;
+        if (engine.world().objectCount() != scannedObjects_) scan(engine);
+    }
 
     if (goal_.kind == Goal::None || finished(now)) {
         choose(engine, now);
     } else if (now >= nextReconsider_) {
         nextReconsider_ = now + kReconsiderSeconds;
         Plan p = plan(now);
-        if (p.priority < goal_.priority) begin(p, now);
+        // Only the urgent goals interrupt: a float a waiting group wants, a customer waiting to pay.
+        if (p.priority <= kCollectWaiting && p.priority < goal_.priority) begin(p, now);
     }
     steer(engine, now);
 }
@@ -120,24 +124,27 @@ bool Autopilot::findPlayer(eng::Engine& engine) {
     player_ = p;
     inventory_ = inv;
     manager_ = pm;
+    scannedObjects_ = 0;  // look the scene up again
     nextScan_ = 0;
     return true;
 }
 
-void Autopilot::scan(eng::Engine& engine, double now) {
-    nextScan_ = now + kRescanSeconds;
+void Autopilot::scan(eng::Engine& engine) {
+    scannedObjects_ = engine.world().objectCount();
     boxAreas_.clear();
     trashes_.clear();
     pumps_.clear();
     slides_.clear();
     registers_.clear();
     looseNotes_.clear();
-    for (fp::MoneyMover* m : engine.world().findObjectsOfType<fp::MoneyMover>())
-        if (lyingLoose(*m)) looseNotes_.emplace_back(m);
+    // Inactive objects too: pooled notes, locked pumps and slides show up as they activate, and the
+    // goals test activity when they are chosen.
+    for (fp::MoneyMover* m : engine.world().findObjectsOfType<fp::MoneyMover>(true))
+        if (!m->pasiveMoney) looseNotes_.emplace_back(m);
     // The zones are found the way the player's zone handling finds their owners, so the bot aims at
     // exactly what standing in a zone would reach.
-    for (eng::Collider* c : engine.world().findObjectsOfType<eng::Collider>()) {
-        if (!c->isTrigger || !c->enabled()) continue;
+    for (eng::Collider* c : engine.world().findObjectsOfType<eng::Collider>(true)) {
+        if (!c->isTrigger) continue;
         eng::Object& o = c->object();
         const std::string& tag = o.tag;
         if (tag == "BoxArea") {
@@ -247,9 +254,21 @@ bool Autopilot::blocked(const eng::Collider* zone, double now) const {
 Autopilot::Plan Autopilot::plan(double now) {
     const Counts have = carried();
     const int free = room();
+    const Counts want = demand();
+    // Each carried kind's last moment of being wanted: boxes while a pump takes boxes, money always,
+    // floats while a group wishes for them.
+    {
+        bool boxesWanted = false;
+        for (const PumpZones& z : pumps_)
+            if (const fp::Producer* p = z.pump.get(); p && p->inputType == fp::Types::BOX) boxesWanted = true;
+        for (int k = 0; k < fp::Types::kCount; ++k) {
+            const bool wanted = k == fp::Types::BOX ? boxesWanted : k == fp::Types::Money || want[k] > 0;
+            if (have[k] == 0 || wanted) lastWantedAt_[k] = now;
+        }
+    }
     auto usable = [&](const eng::Ref<eng::Collider>& z) {
         const eng::Collider* c = z.get();
-        return c && c->object().activeInHierarchy() && !blocked(c, now);
+        return c && c->enabled() && c->object().activeInHierarchy() && !blocked(c, now);
     };
     // Among usable zones, the nearest; ties keep scene order.
     auto nearer = [&](const eng::Collider* a, const eng::Collider* best) {
@@ -286,7 +305,22 @@ Autopilot::Plan Autopilot::plan(double now) {
         }
     }
 
-    // 3 FeedPump: carried boxes to the pump input with the most room (then the nearest).
+    // 3 PickMoney: the nearest note lying on the ground.
+    {
+        Plan best;
+        for (const auto& ref : looseNotes_) {
+            const fp::MoneyMover* m = ref.get();
+            eng::Collider* trigger = m ? m->sphereColl.get() : nullptr;
+            if (!trigger || !lyingLoose(*m) || blocked(trigger, now)) continue;
+            if (nearer(trigger, best.zone.get())) {
+                best = {Goal::PickMoney, kPickMoney, trigger};
+                best.note = ref;
+            }
+        }
+        if (best.zone) return best;
+    }
+
+    // 4 FeedPump: carried boxes to the pump input with the most room (then the nearest).
     if (have[fp::Types::BOX] > 0) {
         Plan best;
         int bestRoom = 0;
@@ -303,9 +337,21 @@ Autopilot::Plan Autopilot::plan(double now) {
         if (bestRoom > 0) return best;
     }
 
-    // 4 TakeFloats: more of a pump's kind is wanted than carried and spare on the slides.
+    // 5 Throw: a carried kind nobody has wanted for a while.
+    {
+        bool stuck = false;
+        for (int k = 0; k < fp::Types::kCount; ++k)
+            if (have[k] > 0 && now - lastWantedAt_[k] >= kStuckSeconds) stuck = true;
+        if (stuck) {
+            Plan best;
+            for (const auto& z : trashes_)
+                if (usable(z) && nearer(z.get(), best.zone.get())) best = {Goal::Throw, kThrow, z.get()};
+            if (best.zone) return best;
+        }
+    }
+
+    // 6 TakeFloats: more of a pump's kind is wanted than carried and spare on the slides.
     if (free > 0) {
-        const Counts want = demand();
         const Counts spare = spareOnSlides();
         Plan best;
         for (const PumpZones& z : pumps_) {
@@ -323,7 +369,7 @@ Autopilot::Plan Autopilot::plan(double now) {
         if (best.zone) return best;
     }
 
-    // 5 FetchBoxes: as many boxes as the pump inputs can take, as far as there is room.
+    // 7 FetchBoxes: as many boxes as the pump inputs can take, as far as there is room.
     if (free > 0) {
         int need = 0;
         for (const PumpZones& z : pumps_)
@@ -339,41 +385,6 @@ Autopilot::Plan Autopilot::plan(double now) {
                 return best;
             }
         }
-    }
-
-    // 6 Throw: a carried kind nobody has wanted for a while.
-    {
-        const Counts want = demand();
-        bool boxesWanted = false;
-        for (const PumpZones& z : pumps_)
-            if (const fp::Producer* p = z.pump.get(); p && p->inputType == fp::Types::BOX) boxesWanted = true;
-        bool stuck = false;
-        for (int k = 0; k < fp::Types::kCount; ++k) {
-            const bool wanted = k == fp::Types::BOX ? boxesWanted : k == fp::Types::Money || want[k] > 0;
-            if (have[k] == 0 || wanted) lastWantedAt_[k] = now;
-            else if (now - lastWantedAt_[k] >= kStuckSeconds) stuck = true;
-        }
-        if (stuck) {
-            Plan best;
-            for (const auto& z : trashes_)
-                if (usable(z) && nearer(z.get(), best.zone.get())) best = {Goal::Throw, kThrow, z.get()};
-            if (best.zone) return best;
-        }
-    }
-
-    // 7 PickMoney: the nearest note lying on the ground.
-    {
-        Plan best;
-        for (const auto& ref : looseNotes_) {
-            const fp::MoneyMover* m = ref.get();
-            eng::Collider* trigger = m ? m->sphereColl.get() : nullptr;
-            if (!trigger || !lyingLoose(*m) || blocked(trigger, now)) continue;
-            if (nearer(trigger, best.zone.get())) {
-                best = {Goal::PickMoney, kPickMoney, trigger};
-                best.note = ref;
-            }
-        }
-        if (best.zone) return best;
     }
 
     // 8 Collect the pile; 9 otherwise wait at the register, where customers pay and money comes.
@@ -423,11 +434,6 @@ void Autopilot::begin(const Plan& p, double now) {
     nextReconsider_ = now + kReconsiderSeconds;
     nextRepath_ = now;
     if (p.kind != Goal::None) ++started_[static_cast<int>(p.kind)];
-    if (std::getenv("FP_AP_TRACE")) {  // TEMP
-        const Counts c = carried();
-        std::fprintf(stderr, "%8.2f %-10s %-18s target %d carried box %d ring %d room %d\n", now, goalName(p.kind),
-                     p.zone ? p.zone->object().name.c_str() : "-", p.target, c[fp::Types::BOX], c[fp::Types::SINGLERING], room());
-    }
 }
 
 // ---- ending a goal ----------------------------------------------------------------------------------
@@ -542,6 +548,13 @@ void Autopilot::release(eng::Engine& engine) {
     holding_ = false;
 }
 
+bool Autopilot::nearZone(const eng::Collider& zone, eng::Vec3 feet) {
+    // The footprint test costs five closest-point queries; most frames the feet are nowhere near.
+    const eng::WorldShape shape = zone.worldShape();
+    return feet.x >= shape.boundsMin.x && feet.x <= shape.boundsMax.x && feet.z >= shape.boundsMin.z &&
+           feet.z <= shape.boundsMax.z;
+}
+
 void Autopilot::steer(eng::Engine& engine, double now) {
     eng::Object* player = player_.get();
     eng::Collider* zone = goal_.zone.get();
@@ -550,14 +563,16 @@ void Autopilot::steer(eng::Engine& engine, double now) {
         return;
     }
     const eng::Vec3 feet = player->position();
-    if (!goal_.arrived && WalkToTarget::standsInside(*zone, feet)) {
+    if (!goal_.arrived && nearZone(*zone, feet) && WalkToTarget::standsInside(*zone, feet)) {
         goal_.arrived = true;
         goal_.lastChange = now;
         goal_.signature = watchSignature();
+        standingAt_ = feet;
     }
     if (goal_.arrived) {
         // Zones serve a standing player; one pushed out (a turn, a crowd) walks back in.
-        if (WalkToTarget::standsInside(*zone, feet, 0)) {
+        if (feet == standingAt_ || WalkToTarget::standsInside(*zone, feet, 0)) {
+            standingAt_ = feet;
             release(engine);
             return;
         }

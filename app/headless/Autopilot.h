@@ -5,24 +5,28 @@
 // while the zone does the exchange, exactly as a person on a phone would. So what the bot reaches, a
 // player can reach too.
 //
-// It is ticked once per frame in the engine's input phase, after the input timeline (both front ends;
-// in the window it takes the joystick over).
+// It is ticked once per frame in the engine's input phase, after the input timeline, by both front
+// ends (in the window the player's own hand goes after it and wins while it steers). It holds the
+// joystick only in a scene with a player (tag "Player" with PlayerInventory and PlayerManager), and
+// leaves it alone while the joystick is disabled (cut scenes, rides).
 //
 // The loop of the road of a float, as goals chosen by priority each time the current one ends:
 //   1 Deliver     carried floats that a group standing at a slide wants    → that slide's "InputFloatRing"
 //   2 Collect     a customer waits at the register head to pay             → "CashRegister"
-//   3 FeedPump    carried boxes and a pump input with room                 → the pump's "InputArea"
-//   4 TakeFloats  room, floats on a pump's output, and more of its kind wanted (groups at slides and
+//   3 PickMoney   a money note lying on the ground (a start pile, a VIP pile) → walk into its trigger
+//   4 FeedPump    carried boxes and a pump input with room                 → the pump's "InputArea"
+//   5 Throw       a carried kind nobody has wanted for kStuckSeconds       → "Trash", standing still
+//                 until none is left (the can takes the top item first, so what lies above goes too)
+//   6 TakeFloats  room, floats on a pump's output, and more of its kind wanted (groups at slides and
 //                 in the queues) than carried and spare on the slides     → the pump's "OutputArea"
-//   5 FetchBoxes  room, and fewer boxes carried than the pump inputs can take → "BoxArea"
-//   6 Throw       carried items of a kind nobody has wanted for kStuckSeconds → "Trash"
-//   7 PickMoney   a money note lying on the ground (a start pile, a VIP pile) → walk into its trigger
+//   7 FetchBoxes  room, and fewer boxes carried than the pump inputs can take → "BoxArea"
 //   8 Collect     money on the register's pile                             → "CashRegister"
 //   9 Wait        nothing to do: stand at the register (customers pay, money comes) for kWaitSeconds
-// A goal ends when its exchange is done (stack full, input served, nothing more wanted, pile empty),
-// when nothing it watches changes for its stall time while the player stands in the zone, when the
-// zone goes away, or when walking gets no closer for kWalkGiveUpSeconds (the zone is then skipped for
-// kBlockedSeconds). The next goal is chosen and steered in the same frame, so the player never
+// Goals 1 and 2 interrupt a running goal of lower priority (checked every 0.5 s); the others wait
+// for it to end. A goal ends when its exchange is done (stack full, input served, nothing more
+// wanted, pile empty), when nothing it watches changes for its stall time while the player stands in
+// the zone, when the zone goes away, or when walking gets no closer for kWalkGiveUpSeconds (the zone
+// is then skipped for kBlockedSeconds). The next goal is chosen and steered in the same frame, so the player never
 // stands still by accident in a zone that acts on a standing player (trash, extra floats at a slide).
 //
 // Walking: the joystick is held at full length toward the zone trigger's centre, re-aimed every frame;
@@ -58,7 +62,7 @@ namespace app {
 
 class Autopilot {
 public:
-    enum class Goal { None, Deliver, Collect, FeedPump, TakeFloats, FetchBoxes, Throw, PickMoney, Wait };
+    enum class Goal { None, Deliver, Collect, PickMoney, FeedPump, Throw, TakeFloats, FetchBoxes, Wait };
     static constexpr int kGoalCount = 9;
 
     static constexpr float kStallSeconds = 3.0f;        // standing in a zone with nothing changing: move on
@@ -68,7 +72,7 @@ public:
     static constexpr float kStuckSeconds = 30.0f;       // carried kind nobody wanted this long goes to the trash
     static constexpr float kWaitSeconds = 1.0f;         // one idle stand at the register
     static constexpr float kRepathSeconds = 0.5f;       // re-planning period of a mesh path
-    static constexpr float kRescanSeconds = 2.0f;       // zones are looked up again this often (unlocks)
+    static constexpr float kRescanSeconds = 30.0f;      // how often the scene is checked for new objects (pool copies)
     static constexpr float kRegisterReach = 2.5f;       // units from the queue point where a customer counts as waiting to pay
 
     // One decision per frame: may set the joystick (never anything else).
@@ -129,7 +133,7 @@ private:
     using Counts = std::array<int, fp::Types::kCount>;
 
     bool findPlayer(eng::Engine& engine);
-    void scan(eng::Engine& engine, double now);
+    void scan(eng::Engine& engine);
     void choose(eng::Engine& engine, double now);
     Plan plan(double now);
     void begin(const Plan& p, double now);
@@ -149,6 +153,7 @@ private:
     bool customerWaitsToPay(const fp::CashRegister& r) const;
     static bool lyingLoose(const fp::MoneyMover& note);
     float distanceTo(const eng::Collider& zone) const;
+    static bool nearZone(const eng::Collider& zone, eng::Vec3 feet);  // feet within the zone's ground bounds
 
     // ---- the scene, looked up by scan() ----
     eng::Ref<eng::Object> player_;
@@ -160,6 +165,7 @@ private:
     std::vector<RegisterZone> registers_;
     std::vector<eng::Ref<fp::MoneyMover>> looseNotes_;  // money notes that burst onto the ground
     int sceneIndex_ = -2;
+    std::size_t scannedObjects_ = 0;     // the world's object count at the last scan
     double nextScan_ = 0;
 
     // ---- the bot's own state ----
@@ -168,6 +174,7 @@ private:
     std::array<double, fp::Types::kCount> lastWantedAt_{};  // game time each kind was last wanted (or not carried)
     std::array<int, kGoalCount> started_{};
     bool holding_ = false;               // the bot holds the joystick
+    eng::Vec3 standingAt_{0};            // feet where the player last stood inside the goal's zone
     double nextReconsider_ = 0;
     eng::NavPath path_;
     double nextRepath_ = 0;

@@ -1,0 +1,98 @@
+// Headless speed of a real game: level scene 1 played by the autopilot, as
+// `floatpark --headless --autopilot` plays it after `floatpark prefs set PlayerLevel int 1`.
+//
+// One iteration is one frame of 1/60 s; a run is ten minutes of game time from the moment the level
+// scene is up (the first scene and the scene load are set-up, outside the timing). Counters:
+//   game_s_per_wall_s  game seconds played per wall-clock second (target >= 2000)
+//   allocs_per_frame   heap allocations per frame over the run (informative: the game plays on)
+//   groups_served      customer groups the bot served in the run
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <sstream>
+#include <string>
+
+#include "app/headless/CommandLine.h"
+#include "app/headless/GameSession.h"
+#include "app/headless/HeadlessRunner.h"
+#include "app/headless/PrefsCommand.h"
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+#include "frame/GameManager.h"
+
+// ---- allocation counter: every operator new of the process goes through here ----
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static std::atomic<long long> gAllocations{0};
+void* operator new(std::size_t n) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return ::operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kFramesPerRun = 600 * 60;  // ten minutes of game time
+
+struct LevelOneWithAutopilot {
+    std::filesystem::path dir;
+    std::unique_ptr<app::GameSession> session;
+    std::uint64_t frames = 0;
+
+    explicit LevelOneWithAutopilot(const std::filesystem::path& folder) : dir(folder) {
+        std::filesystem::remove_all(dir);
+        std::string error;
+        auto prefs = app::CommandLine::parse({"prefs", "set", "PlayerLevel", "int", "1", "--data-dir", dir.string()}, &error);
+        std::ostringstream out, err;
+        if (!prefs || app::PrefsCommand(*prefs).run(out, err) != 0) return;
+        auto args = app::CommandLine::parse({"--headless", "--autopilot", "--data-dir", dir.string()}, &error);
+        if (!args) return;
+        int status = 0;
+        session = app::GameSession::create(*args, true, FP_SOURCE_DIR "/content", &status);
+        if (!session) return;
+        eng::Engine& e = session->engine();
+        e.onInput = [this] { session->inputPhase(clock()); };
+        // The first scene hands over to the level scene.
+        while (frames < 60 * 10 && (e.scenes().currentName() != "Level1" || !fp::GameManager::gm)) frame();
+        if (e.scenes().currentName() != "Level1") session.reset();
+    }
+    ~LevelOneWithAutopilot() {
+        if (session) session->engine().onInput = nullptr;
+        session.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    double clock() const { return static_cast<double>(frames) * app::HeadlessRunner::kFrameSeconds; }
+    void frame() {
+        ++frames;
+        session->engine().runFrame(static_cast<float>(app::HeadlessRunner::kFrameSeconds));
+    }
+};
+
+void BM_AutopilotLevelOne(benchmark::State& state) {
+    LevelOneWithAutopilot run(std::filesystem::temp_directory_path() / "floatpark-bench-autopilot");
+    if (!run.session) {
+        state.SkipWithError("level scene 1 did not start");
+        return;
+    }
+    const long long before = gAllocations.load();
+    for (auto _ : state) run.frame();
+    const long long allocations = gAllocations.load() - before;
+    state.counters["game_s_per_wall_s"] =
+        benchmark::Counter(double(state.iterations()) * app::HeadlessRunner::kFrameSeconds, benchmark::Counter::kIsRate);
+    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+    state.counters["groups_served"] = fp::GameManager::gm ? double(fp::GameManager::gm->consumerCounter) : 0.0;
+}
+BENCHMARK(BM_AutopilotLevelOne)->Iterations(kFramesPerRun)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
