@@ -12,6 +12,8 @@
 #include "app/headless/CommandLine.h"
 #include "app/headless/GameSession.h"
 #include "engine/Engine.h"
+#include "engine/PreferenceStore.h"
+#include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "frame/Timeslice.h"
 
@@ -46,7 +48,7 @@ void BM_TimesliceStep(benchmark::State& state) {
 }
 BENCHMARK(BM_TimesliceStep)->Arg(10)->Arg(10000);
 
-std::unique_ptr<app::GameSession> startLevel(const std::string& dataDir) {
+std::unique_ptr<app::GameSession> startLevel(const std::string& dataDir, int level) {
     std::string error;
     auto args = app::CommandLine::parse({"--headless", "--data-dir", dataDir}, &error);
     if (!args) return nullptr;
@@ -54,15 +56,18 @@ std::unique_ptr<app::GameSession> startLevel(const std::string& dataDir) {
     auto session = app::GameSession::create(*args, true, FP_SOURCE_DIR "/content", &status);
     if (!session) return nullptr;
     eng::Engine& e = session->engine();
+    e.prefs().setInt("PlayerLevel", level);  // read by the first scene when its bar is full
     e.onInput = [s = session.get(), &e] { s->inputPhase(e.time().time); };
     for (int i = 0; i < 60 * 5; ++i) e.runFrame(1.0f / 60);  // the first scene hands over to the level
     return session;
 }
 
+// range(0): the stored level. Level 2 is a near-empty park (ground, player, camera, manager, sign);
+// level 1 is the real park with its customers and start money.
 void BM_LevelSceneFrame(benchmark::State& state) {
     auto dir = std::filesystem::temp_directory_path() / "floatpark-bench-frame";
     std::filesystem::remove_all(dir);
-    auto session = startLevel(dir.string());
+    auto session = startLevel(dir.string(), int(state.range(0)));
     if (!session) {
         state.SkipWithError("the level scene did not start");
         return;
@@ -72,13 +77,13 @@ void BM_LevelSceneFrame(benchmark::State& state) {
     long long before = gAllocations.load();
     for (auto _ : state) e.runFrame(1.0f / 60);
     long long allocations = gAllocations.load() - before;
-    state.counters["scene"] = double(e.time().frameCount > 0);
+    state.counters["scene"] = double(e.scenes().currentIndex());
     state.counters["game_s_per_wall_s"] = benchmark::Counter(double(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
     state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
     session.reset();
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_LevelSceneFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelSceneFrame)->Arg(2)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
