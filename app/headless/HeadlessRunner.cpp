@@ -72,8 +72,9 @@ void HeadlessRunner::reportProgress() {
     while (nextProgress_ <= clock() + kSlack) nextProgress_ += kProgressEverySeconds;
     const nlohmann::json dump = StateDump::snapshot(session_.engine());
     const auto& scene = dump["scene"];
-    std::printf("[%7.1f s] scene %d %s  wallet %d\n", clock(), scene.value("index", -1),
-                scene.value("name", std::string()).c_str(), dump.value("wallet", 0));
+    std::printf("[%7.1f s] scene %d %s  wallet %d  carried %zu  groups served %d\n", clock(),
+                scene.value("index", -1), scene.value("name", std::string()).c_str(), dump.value("wallet", 0),
+                dump.contains("carried") ? dump["carried"].size() : std::size_t{0}, dump.value("groupsServed", 0));
     std::fflush(stdout);
 }
 

@@ -217,8 +217,8 @@ TEST_F(HeadlessRunnerTest, ProgressPrintsALineEveryTenSeconds) {
     ASSERT_EQ(runToEnd(), 0);
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(out,
-              "[   10.0 s] scene 0 Intro  wallet 0\n"
-              "[   20.0 s] scene 0 Intro  wallet 0\n");
+              "[   10.0 s] scene 0 Intro  wallet 0  carried 0  groups served 0\n"
+              "[   20.0 s] scene 0 Intro  wallet 0  carried 0  groups served 0\n");
 }
 
 TEST(StateDumpTest, ContributorsRunAfterTheStandardOnesInTheOrderAdded) {
