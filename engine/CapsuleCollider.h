@@ -15,6 +15,10 @@ public:
 
     void fields(FieldVisitor& v) override;  // "isTrigger", "center", "radius", "height", "direction"
     WorldShape shapeAt(const Pose& pose) const override;
+    bool shapeParams(Vec4& out) const override {
+        out = Vec4(radius, height, float(direction), 0);
+        return true;
+    }
 };
 
 }  // namespace eng

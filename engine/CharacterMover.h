@@ -29,6 +29,10 @@ public:
 
     void fields(FieldVisitor& v) override;  // "center", "radius", "height", "stepOffset", "speed"
     WorldShape shapeAt(const Pose& pose) const override;
+    bool shapeParams(Vec4& out) const override {
+        out = Vec4(radius, height, 0, 0);
+        return true;
+    }
     bool isCharacterMover() const override { return true; }
 
     // Moves by `worldDelta` (units; y ignored), sliding along what blocks it. True when something blocked

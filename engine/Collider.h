@@ -38,6 +38,9 @@ public:
     WorldShape worldShape() const { return shapeAt(worldPose(object())); }
     // The shape for a given world pose of the object (used by the physics step).
     virtual WorldShape shapeAt(const Pose& pose) const = 0;
+    // The fields besides `center` that shape it (sizes, radius, height, axis), packed for the physics
+    // step's change test; false (the default) makes the step rebuild the shape every time.
+    virtual bool shapeParams(Vec4& out) const { (void)out; return false; }
     // World-space axis-aligned bounds, min and max corners.
     Vec3 boundsMin() const { return worldShape().boundsMin; }
     Vec3 boundsMax() const { return worldShape().boundsMax; }

@@ -66,6 +66,7 @@ void Object::setParent(Object* p, bool keepWorldPose) {
         world_->removeRoot(this);
     }
     parent_ = p;
+    ++world_->hierarchyVersion_;
     if (p)
         p->children_.push_back(this);
     else

@@ -12,6 +12,7 @@
 #include "engine/Collider.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
+#include "engine/PhysicsSettings.h"
 #include "engine/Rigidbody.h"
 #include "engine/SphereCollider.h"
 #include "engine/World.h"
@@ -52,8 +53,19 @@ void Physics::addCollider(Collider& c) {
     colliders_.push_back(&c);
     Proxy p;
     p.collider = &c;
+    p.object = &c.object();
     p.serial = c.serial_;
+    if (!bodiesDirty_) {
+        // Registering adds one collider: give it its body now rather than refreshing them all.
+        for (const Object* a = p.object; a && !p.body; a = a->parent())
+            for (Rigidbody* b : bodies_)
+                if (&b->object() == a) {
+                    p.body = b;
+                    break;
+                }
+    }
     proxies_.push_back(p);
+    sweepDirty_ = true;
 }
 
 void Physics::removeCollider(Collider& c) {
@@ -66,6 +78,7 @@ void Physics::removeCollider(Collider& c) {
     }
     proxies_.pop_back();
     colliders_.pop_back();
+    sweepDirty_ = true;
     c.physics_ = nullptr;
     c.proxy_ = -1;
     // Its contacts end here, silently; events already collected for it are skipped.
@@ -83,6 +96,7 @@ void Physics::addBody(Rigidbody& b) {
     b.physics_ = this;
     b.index_ = int(bodies_.size());
     bodies_.push_back(&b);
+    bodiesDirty_ = true;
 }
 
 void Physics::removeBody(Rigidbody& b) {
@@ -96,6 +110,7 @@ void Physics::removeBody(Rigidbody& b) {
     b.physics_ = nullptr;
     b.index_ = -1;
     b.grounded_ = false;
+    bodiesDirty_ = true;
 }
 
 void Physics::dropPairsOf(std::vector<Pair>& pairs, const Collider* c) {
@@ -111,6 +126,7 @@ void Physics::clear() {
     allDirty_ = true;
     if (dispatching_)
         for (Event& e : events_) e.a = e.b = nullptr;
+    for (auto& row : matrix_) row = kAllLayers;
 }
 
 // ---- layers ------------------------------------------------------------------------------------
@@ -137,7 +153,7 @@ bool Physics::layersCollide(int a, int b) const { return (matrix_[layerIndex(a)]
 void Physics::step(float dt) {
     refreshProxies();
     integrate(dt);
-    for (Proxy& p : proxies_) p.shape = p.collider->shapeAt(worldPose(*p.object));
+    for (Proxy& p : proxies_) updateShape(p);
     resolveContacts();
     findTriggerPairs();
     collectEvents();
@@ -145,24 +161,52 @@ void Physics::step(float dt) {
 }
 
 void Physics::refreshProxies() {
+    syncBodies();
     for (Proxy& p : proxies_) {
         Collider& c = *p.collider;
-        p.object = &c.object();
         p.layer = layerIndex(p.object->layer);
         p.trigger = c.isTrigger && !c.isCharacterMover();
-        p.body = bodyOf(*p.object);
         p.dynamic = p.body && !p.body->isKinematic;
     }
 }
 
-Rigidbody* Physics::bodyOf(const Object& o) const {
+void Physics::syncBodies() {
+    const std::uint64_t version = world_->hierarchyVersion();
+    if (!bodiesDirty_ && hierarchySeen_ == version) return;
     // Registered bodies are the enabled ones on active objects; there are few, so compare pointers
     // up the parent chain rather than searching every ancestor's components.
-    if (bodies_.empty()) return nullptr;
-    for (const Object* a = &o; a; a = a->parent())
-        for (Rigidbody* b : bodies_)
-            if (&b->object() == a) return b;
-    return nullptr;
+    for (Proxy& p : proxies_) {
+        p.body = nullptr;
+        if (bodies_.empty()) continue;
+        for (const Object* a = p.object; a && !p.body; a = a->parent())
+            for (Rigidbody* b : bodies_)
+                if (&b->object() == a) {
+                    p.body = b;
+                    break;
+                }
+    }
+    bodiesDirty_ = false;
+    hierarchySeen_ = version;
+}
+
+Rigidbody* Physics::bodyOf(const Collider& c) {
+    syncBodies();
+    return proxies_[std::size_t(c.proxy_)].body;
+}
+
+void Physics::updateShape(Proxy& p) {
+    const Collider& c = *p.collider;
+    const Pose pose = worldPose(*p.object);
+    Vec4 params{0};
+    const bool cacheable = c.shapeParams(params);
+    if (cacheable && p.shapeCached && pose.position == p.pose.position && pose.rotation == p.pose.rotation &&
+        pose.scale == p.pose.scale && params == p.params && c.center == p.center)
+        return;
+    p.shape = c.shapeAt(pose);
+    p.pose = pose;
+    p.params = params;
+    p.center = c.center;
+    p.shapeCached = cacheable;
 }
 
 void Physics::integrate(float dt) {
@@ -224,8 +268,11 @@ void Physics::resolveContacts() {
     auto moveBody = [&](Rigidbody* b, Vec3 delta) {
         Object& o = b->object();
         o.setPosition(o.position() + delta);
-        for (int k = b->first_; k < b->first_ + b->count_; ++k)
-            geom::translate(proxies_[std::size_t(bodyColliders_[std::size_t(k)].second)].shape, delta);
+        for (int k = b->first_; k < b->first_ + b->count_; ++k) {
+            Proxy& moved = proxies_[std::size_t(bodyColliders_[std::size_t(k)].second)];
+            geom::translate(moved.shape, delta);
+            moved.shapeCached = false;
+        }
     };
 
     // What each of those colliders may touch this step: one pass over everything, then the solver
@@ -296,7 +343,7 @@ void Physics::resolveContacts() {
     }
     // Bodies moved: their triggers and children follow from the transforms.
     for (Proxy& p : proxies_)
-        if (p.dynamic) p.shape = p.collider->shapeAt(worldPose(*p.object));
+        if (p.dynamic) updateShape(p);
 }
 
 bool Physics::wasTriggerPair(std::uint64_t lo, std::uint64_t hi) const {
@@ -314,9 +361,22 @@ void Physics::findTriggerPairs() {
                   !(p.shape == p.lastShape);
     // Sort and sweep along x: after sorting by the bounds' low end, every later entry that starts
     // before this one ends overlaps it on x.
-    sweep_.clear();
-    for (std::size_t i = 0; i < proxies_.size(); ++i) sweep_.emplace_back(proxies_[i].shape.boundsMin.x, int(i));
-    std::sort(sweep_.begin(), sweep_.end());
+    // Last step's order is nearly right (most colliders stand still): refresh the keys and insertion-sort,
+    // which gives the same order as a full sort and costs one pass when little moved.
+    if (sweepDirty_ || sweep_.size() != proxies_.size()) {
+        sweep_.clear();
+        for (std::size_t i = 0; i < proxies_.size(); ++i) sweep_.emplace_back(proxies_[i].shape.boundsMin.x, int(i));
+        std::sort(sweep_.begin(), sweep_.end());
+        sweepDirty_ = false;
+    } else {
+        for (auto& entry : sweep_) entry.first = proxies_[std::size_t(entry.second)].shape.boundsMin.x;
+        for (std::size_t i = 1; i < sweep_.size(); ++i) {
+            const auto entry = sweep_[i];
+            std::size_t j = i;
+            for (; j > 0 && entry < sweep_[j - 1]; --j) sweep_[j] = sweep_[j - 1];
+            sweep_[j] = entry;
+        }
+    }
     newTriggerPairs_.clear();
     seq_ = 0;
     for (std::size_t i = 0; i < sweep_.size(); ++i) {
@@ -404,7 +464,7 @@ void Physics::deliver(std::size_t eventIndex, bool sideA) {
     Collider* self = sideA ? events_[eventIndex].a : events_[eventIndex].b;
     if (!self || !(sideA ? events_[eventIndex].b : events_[eventIndex].a)) return;
     Object* targets[2] = {&self->object(), nullptr};
-    if (Rigidbody* rb = self->attachedRigidbody(); rb && &rb->object() != targets[0]) targets[1] = &rb->object();
+    if (Rigidbody* rb = bodyOf(*self); rb && &rb->object() != targets[0]) targets[1] = &rb->object();
     for (Object* target : targets) {
         if (!target) continue;
         const std::size_t count = target->components().size();
@@ -424,7 +484,7 @@ void Physics::deliver(std::size_t eventIndex, bool sideA) {
                         Collision c;
                         c.collider = other;
                         c.other = &other->object();
-                        c.rigidbody = other->attachedRigidbody();
+                        c.rigidbody = bodyOf(*other);
                         c.point = e.point;
                         c.normal = sideA ? e.normal : -e.normal;
                         c.relativeVelocity = sideA ? e.relativeVelocity : -e.relativeVelocity;
@@ -508,6 +568,7 @@ void registerPhysicsComponents(ComponentRegistry& registry) {
     registry.add<CapsuleCollider>("CapsuleCollider");
     registry.add<Rigidbody>("Rigidbody");
     registry.add<CharacterMover>("CharacterMover");
+    registry.add<PhysicsSettings>("PhysicsSettings");
 }
 
 }  // namespace eng

@@ -21,6 +21,8 @@
 //      the meantime is skipped.
 // A collider that leaves physics (disabled, its object deactivated or destroyed) ends its contacts
 // without any callback. Steady-state stepping reuses its buffers and does not allocate.
+// Kept between steps: each collider's body (refreshed when a body joins or leaves or any object changes
+// parent) and its world shape (rebuilt when its world pose or shape fields differ from the last build).
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -53,7 +55,8 @@ public:
     // ---- the step ----
     // One fixed step of `dt` seconds: simulation, then trigger and collision callbacks.
     void step(float dt);
-    // Forgets every contact without callbacks; overlaps found at the next step report a fresh enter.
+    // Forgets every contact without callbacks (overlaps found at the next step report a fresh enter) and
+    // restores the default layer matrix, so each scene load starts from all-collide.
     void clear();
     Vec3 gravity{0, -9.81f, 0};  // units/s²
 
@@ -104,7 +107,11 @@ private:
         std::uint64_t serial = 0;
         WorldShape shape;       // this step's
         WorldShape lastShape;   // as last tested
-        Rigidbody* body = nullptr;
+        Rigidbody* body = nullptr;  // valid once syncBodies() ran
+        Pose pose;                  // the world pose `shape` was built from
+        Vec4 params{0};             // and the shape fields
+        Vec3 center{0};
+        bool shapeCached = false;   // shape matches pose, params and center
         int layer = 0, lastLayer = 0;
         bool trigger = false, lastTrigger = false;
         bool tested = false;    // lastShape holds a tested state
@@ -132,6 +139,9 @@ private:
 
     static int layerIndex(int layer) { return layer >= 0 && layer < kLayerCount ? layer : 0; }
     void refreshProxies();
+    void syncBodies();                  // refreshes every proxy's body when bodies or parents changed
+    void updateShape(Proxy& p);         // this step's world shape, rebuilt only when it changed
+    Rigidbody* bodyOf(const Collider& c);  // the registered collider's body (synced)
     Rigidbody* bodyOf(const Object& o) const;
     void integrate(float dt);
     void resolveContacts();
@@ -146,6 +156,9 @@ private:
     World* world_;
     std::uint32_t matrix_[kLayerCount];
     bool allDirty_ = false;
+    bool bodiesDirty_ = true;
+    bool sweepDirty_ = true;                          // proxies were added or removed since the last sweep
+    std::uint64_t hierarchySeen_ = 0;                 // World::hierarchyVersion() at the last body refresh
     std::uint64_t nextSerial_ = 1;
     std::vector<Collider*> colliders_;    // registered colliders; colliders_[i] owns proxies_[i]
     std::vector<Proxy> proxies_;
@@ -161,7 +174,8 @@ private:
     std::uint32_t seq_ = 0;
 };
 
-// Makes "BoxCollider", "SphereCollider", "CapsuleCollider", "Rigidbody" and "CharacterMover" loadable.
+// Makes "BoxCollider", "SphereCollider", "CapsuleCollider", "Rigidbody", "CharacterMover" and
+// "PhysicsSettings" loadable.
 void registerPhysicsComponents(ComponentRegistry& registry);
 
 }  // namespace eng

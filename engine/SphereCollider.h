@@ -11,6 +11,10 @@ public:
 
     void fields(FieldVisitor& v) override;  // "isTrigger", "center", "radius"
     WorldShape shapeAt(const Pose& pose) const override;
+    bool shapeParams(Vec4& out) const override {
+        out = Vec4(radius, 0, 0, 0);
+        return true;
+    }
 };
 
 }  // namespace eng

@@ -55,6 +55,8 @@ public:
         return out;
     }
     const std::vector<Object*>& roots() const { return roots_; }
+    // Goes up whenever an object changes parent; caches of "what is above me" compare it.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
     std::size_t objectCount() const { return objects_.size(); }
 
     // ---- batches: objects built between begin and end wake together, in execution order ----
@@ -103,6 +105,7 @@ private:
     int walking_ = 0;                      // > 0 while updateList_ is being iterated
     bool listHoles_ = false;
     std::uint64_t nextObjectId_ = 1;
+    std::uint64_t hierarchyVersion_ = 0;
     std::uint64_t nextComponentOrder_ = 1;
     RoutineScheduler routines_;
 };

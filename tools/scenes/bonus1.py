@@ -35,6 +35,7 @@ def scene():
     groups = [inst("ConsumerGroup", name=f"Group{b + 1}", pos=(15, 0, -12 + 4 * b + 1),
                    overrides={"": {"ConsumerGroup": {"state": 3}}}) for b in range(3)]
     objects = [
+        physics_settings(),
         game_manager(True, consumer_manager),
         object_pool(),
         templates(),

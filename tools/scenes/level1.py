@@ -38,6 +38,7 @@ def scene():
         "ConsumerManager", spawnDelay=3, consumerGroup=T + "ConsumerGroup", spawnPos="/CustomerSpawn",
         isSingleRing=True, onboardingLimit=2, vipChance=0, consumerSpawnCount=0)
     objects = [
+        physics_settings(),
         game_manager(False, consumer_manager),
         object_pool(),
         templates(),

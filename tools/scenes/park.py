@@ -43,6 +43,22 @@ def object_pool():
     )])
 
 
+# Money notes: layer 6 while loose (flying or on the ground), layer 10 on the player's stack.
+NOTE_LAYER = 6
+STACK_NOTE_LAYER = 10
+
+
+def physics_settings():
+    """The scene's layer rules. Notes never touch each other (a pile of them would otherwise report
+    thousands of overlapping reach triggers every step); they still land on the ground and reach the
+    player, who stays on the default layer."""
+    return obj("PhysicsSettings", comps=[comp("PhysicsSettings", ignoreLayers=[
+        {"a": NOTE_LAYER, "b": NOTE_LAYER},
+        {"a": NOTE_LAYER, "b": STACK_NOTE_LAYER},
+        {"a": STACK_NOTE_LAYER, "b": STACK_NOTE_LAYER},
+    ])])
+
+
 def game_manager(bonus, consumer_manager, children=()):
     return obj("GameManager", comps=[
         comp("AutoSave"),
