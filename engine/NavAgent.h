@@ -58,6 +58,7 @@ private:
     Vec3 destination_{0};
     bool hasDestination_ = false;
     Vec3 placed_{0};  // where the system last put the object; a difference means someone moved it
+    bool unmoved_ = false;  // this frame the object was exactly at placed_ (placing it there again is a no-op)
 };
 
 }  // namespace eng

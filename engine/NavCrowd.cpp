@@ -44,6 +44,7 @@ bool NavCrowd::init(const NavMesh& mesh, int maxAgents, float maxAgentRadius, st
         crowd_.reset();
         query_.reset();
         agents_.clear();
+        active_.clear();
         count_ = 0;
         if (error) *error = std::string("navigation crowd: ") + why;
         return false;
@@ -73,6 +74,9 @@ bool NavCrowd::init(const NavMesh& mesh, int maxAgents, float maxAgentRadius, st
     for (size_t i = 0; i < std::min(fresh.size(), agents_.size()); ++i) fresh[i].generation = agents_[i].generation;
     agents_ = std::move(fresh);
     slotOfCrowd_.assign(static_cast<size_t>(maxAgents), -1);
+    active_.clear();
+    active_.reserve(static_cast<size_t>(maxAgents));
+    priorityOfCrowd_.assign(static_cast<size_t>(maxAgents), -1);
     before_.assign(static_cast<size_t>(maxAgents), Before{});
     scratch_ = std::make_unique<Scratch>();
     count_ = 0;
@@ -126,7 +130,10 @@ void NavCrowd::join(Agent& a, int slot) {
     if (const auto snapped = mesh_->nearestPoint(a.position, kSnapExtents)) a.position = *snapped;
     const dtCrowdAgentParams params = detourParams(a.params);
     a.crowdIndex = crowd_->addAgent(&a.position.x, &params);
-    if (a.crowdIndex >= 0) slotOfCrowd_[static_cast<size_t>(a.crowdIndex)] = slot;
+    if (a.crowdIndex < 0) return;
+    slotOfCrowd_[static_cast<size_t>(a.crowdIndex)] = slot;
+    priorityOfCrowd_[static_cast<size_t>(a.crowdIndex)] = static_cast<std::int8_t>(a.params.avoidancePriority);
+    active_.insert(std::lower_bound(active_.begin(), active_.end(), a.crowdIndex), a.crowdIndex);
 }
 
 void NavCrowd::leave(Agent& a) {
@@ -134,6 +141,9 @@ void NavCrowd::leave(Agent& a) {
         a.position = vec(ag->npos);
         crowd_->removeAgent(a.crowdIndex);
         slotOfCrowd_[static_cast<size_t>(a.crowdIndex)] = -1;
+        priorityOfCrowd_[static_cast<size_t>(a.crowdIndex)] = -1;
+        const auto it = std::lower_bound(active_.begin(), active_.end(), a.crowdIndex);
+        if (it != active_.end() && *it == a.crowdIndex) active_.erase(it);
     }
     a.crowdIndex = -1;
 }
@@ -365,6 +375,8 @@ void NavCrowd::setStoppingDistance(int id, float units) {
 void NavCrowd::setAvoidancePriority(int id, int priority) {
     if (Agent* a = find(id)) {
         a->params.avoidancePriority = clampPriority(priority);
+        if (a->crowdIndex >= 0)
+            priorityOfCrowd_[static_cast<size_t>(a->crowdIndex)] = static_cast<std::int8_t>(a->params.avoidancePriority);
         pushParams(*a);
     }
 }
@@ -436,17 +448,16 @@ void NavCrowd::updateRaw(float dt) {
 
 void NavCrowd::update(float dt) {
     if (!ready() || !(dt > 0.0f)) return;
-    const int n = crowd_->getAgentCount();
-    for (int i = 0; i < n; ++i)
-        if (const dtCrowdAgent* ag = crowd_->getAgent(i); ag->active)
-            before_[static_cast<size_t>(i)] = {vec(ag->npos), vec(ag->vel)};
+    for (const int i : active_) {
+        const dtCrowdAgent* ag = crowd_->getAgent(i);
+        before_[static_cast<size_t>(i)] = {vec(ag->npos), vec(ag->vel)};
+    }
 
     crowd_->update(dt, nullptr);
     applyPriorities(dt);
 
-    for (int i = 0; i < n; ++i) {
+    for (const int i : active_) {
         const int slot = slotOfCrowd_[static_cast<size_t>(i)];
-        if (slot < 0) continue;
         Agent& a = agents_[static_cast<size_t>(slot)];
         dtCrowdAgent* ag = crowd_->getEditableAgent(i);
         a.position = vec(ag->npos);
@@ -475,17 +486,16 @@ void NavCrowd::update(float dt) {
 // 2. A less important agent still overlapping a more important one steps fully out of its way: sideways out
 //    of its lane when it is moving, straight away from it when it stands.
 void NavCrowd::applyPriorities(float dt) {
-    const int n = crowd_->getAgentCount();
-    const auto priorityOf = [&](int crowdIndex) {
-        const int slot = slotOfCrowd_[static_cast<size_t>(crowdIndex)];
-        return slot < 0 ? -1 : agents_[static_cast<size_t>(slot)].params.avoidancePriority;
-    };
-    const auto walking = [&](const dtCrowdAgent* ag, int i) {
-        return ag->active && ag->state == DT_CROWDAGENT_STATE_WALKING && priorityOf(i) >= 0;
-    };
-    for (int i = 0; i < n; ++i) {
+    const auto priorityOf = [&](int crowdIndex) { return int(priorityOfCrowd_[static_cast<size_t>(crowdIndex)]); };
+    // All of one priority (the usual crowd): nobody leads and nobody gives way.
+    if (active_.empty()) return;
+    {
+        const int first = priorityOf(active_.front());
+        if (std::all_of(active_.begin(), active_.end(), [&](int i) { return priorityOf(i) == first; })) return;
+    }
+    for (const int i : active_) {
         dtCrowdAgent* ag = crowd_->getEditableAgent(i);
-        if (!walking(ag, i) || ag->nneis == 0) continue;
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING || ag->nneis == 0) continue;
         const int mine = priorityOf(i);
         bool leads = true;
         for (int k = 0; k < ag->nneis && leads; ++k) leads = priorityOf(ag->neis[k].idx) > mine;
@@ -500,15 +510,16 @@ void NavCrowd::applyPriorities(float dt) {
         dtVcopy(ag->nvel, ag->dvel);
         moveAlongSurface(*ag, was.pos + v * dt);
     }
-    for (int i = 0; i < n; ++i) {
+    for (const int i : active_) {
         dtCrowdAgent* ag = crowd_->getEditableAgent(i);
-        if (!walking(ag, i)) continue;
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
         const int mine = priorityOf(i);
         for (int k = 0; k < ag->nneis; ++k) {
             const int j = ag->neis[k].idx;
-            const dtCrowdAgent* other = crowd_->getAgent(j);
             const int theirs = priorityOf(j);
-            if (!other->active || theirs < 0 || theirs >= mine) continue;
+            if (theirs < 0 || theirs >= mine) continue;
+            const dtCrowdAgent* other = crowd_->getAgent(j);
+            if (!other->active) continue;
             const glm::vec3 me = vec(ag->npos), them = vec(other->npos);
             const float reach = ag->params.radius + other->params.radius;
             const glm::vec2 offset(me.x - them.x, me.z - them.z);

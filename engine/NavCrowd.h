@@ -150,6 +150,11 @@ private:
     float maxRadius_ = 1.0f;
     std::vector<Agent> agents_;
     std::vector<int> slotOfCrowd_;           // Detour agent index -> our slot, -1 when unused
+    // Detour indices of the agents in the crowd, ascending (the order Detour's own slots have), so that
+    // a step visits only them; capacity reserved at init, so that joining and leaving allocate nothing.
+    std::vector<int> active_;
+    // Detour agent index -> its avoidance priority, -1 when unused: read for every neighbour in each step.
+    std::vector<std::int8_t> priorityOfCrowd_;
     struct Before {
         glm::vec3 pos{0.0f}, vel{0.0f};
     };

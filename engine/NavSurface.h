@@ -13,6 +13,9 @@ class NavSurface : public ComponentOf<NavSurface> {
 public:
     Vec3 size{0};    // local units; zero: taken from the collider or the transform
     Vec3 center{0};  // local units
+    // Agents the scene's crowd holds at once (the largest of its surfaces'); 0: NavSystem::kDefaultMaxAgents.
+    // Detour's step costs grow with it, used or not.
+    int maxAgents = 0;
 
     void fields(FieldVisitor& v) override;
     // The world box this object contributes (centre, half extents, yaw).

@@ -42,6 +42,7 @@ NavBox boxOf(const Component& c, Vec3 size, Vec3 center) {
 void NavSurface::fields(FieldVisitor& v) {
     v.field("size", size);
     v.field("center", center);
+    v.field("maxAgents", maxAgents);
 }
 NavBox NavSurface::worldBox() const { return boxOf(*this, size, center); }
 
@@ -148,11 +149,17 @@ NavSystem::~NavSystem() = default;
 bool NavSystem::build() {
     triedBuild_ = true;
     NavBuildInput in;
-    for (NavSurface* s : world_->findObjectsOfType<NavSurface>()) in.ground.push_back(s->worldBox());
+    int maxAgents = 0;
+    for (NavSurface* s : world_->findObjectsOfType<NavSurface>()) {
+        in.ground.push_back(s->worldBox());
+        maxAgents = std::max(maxAgents, s->maxAgents);
+    }
+    // Out of range (above Detour's 65535) is clamped rather than refused: the scene still walks.
+    maxAgents = maxAgents > 0 ? std::min(maxAgents, 0xffff) : kDefaultMaxAgents;
     for (NavObstacle* o : world_->findObjectsOfType<NavObstacle>()) in.obstacles.push_back(o->worldBox());
     error_.clear();
     if (!mesh_.build(in, &error_)) return false;
-    return crowd_.init(mesh_, NavCrowd::kDefaultMaxAgents, 1.0f, &error_);
+    return crowd_.init(mesh_, maxAgents, 1.0f, &error_);
 }
 
 void NavSystem::clear() {
@@ -195,6 +202,7 @@ void NavSystem::update(float dt) {
     // Someone moved an agent's object by hand (a tween, a warp through the transform): follow it.
     for (NavAgent* a : agents_) {
         Vec3 p = a->object().position();
+        a->unmoved_ = p == a->placed_;
         if (glm::length(p - a->placed_) > 0.01f) {
             crowd_.warp(a->id_, p);
             if (a->hasDestination_) crowd_.setDestination(a->id_, a->destination_);
@@ -204,8 +212,9 @@ void NavSystem::update(float dt) {
     for (NavAgent* a : agents_) {
         Object& o = a->object();
         Vec3 p = crowd_.position(a->id_);
+        // Standing agents (most of a queue) need no transform work.
+        if (!a->unmoved_ || p != a->placed_) o.setPosition(p);
         a->placed_ = p;
-        o.setPosition(p);
         if (!a->updateRotation) continue;
         Vec3 v = crowd_.velocity(a->id_);
         v.y = 0;

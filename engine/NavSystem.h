@@ -20,6 +20,10 @@ class ComponentRegistry;
 
 class NavSystem {
 public:
+    // Agents a scene's crowd holds unless a NavSurface asks for more (or fewer): the busiest park walks
+    // a little over 200 customers.
+    static constexpr int kDefaultMaxAgents = 256;
+
     explicit NavSystem(World& world);
     ~NavSystem();
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/BoxCollider.h"
 #include "engine/Engine.h"
 #include "engine/NavAgent.h"
@@ -57,6 +60,39 @@ TEST(NavAgent, ADisabledAgentLetsTweensCarryItThenGoesOnToItsDestination) {
     agent.setEnabled(true);
     p.run(15);
     EXPECT_LT(glm::length(walker.position() - Vec3(-10, 0, -12)), 0.3f);
+}
+
+TEST(NavAgent, TheCrowdHoldsAsManyAgentsAsItsLargestSurfaceAsksAndAFreedPlaceIsTakenAgain) {
+    Park p;
+    Object& deck = p.world.create("Deck");
+    deck.setLocalScale(Vec3(4, 1, 4));
+    deck.setPosition(Vec3(15, -0.5f, 15));
+    deck.add<NavSurface>().maxAgents = 3;
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 4; ++i) {
+        Object& o = p.world.create("Walker" + std::to_string(i));
+        o.setPosition(Vec3(-15.0f + 2.0f * float(i), 0, 15));
+        agents.push_back(&o.add<NavAgent>());
+    }
+    EXPECT_EQ(p.engine.nav().crowd().maxAgents(), 3);
+    EXPECT_TRUE(agents[0]->onMesh() && agents[1]->onMesh() && agents[2]->onMesh());
+    EXPECT_FALSE(agents[3]->onMesh());
+    // The middle one leaves; the last takes its place and walks alongside the others.
+    agents[1]->setEnabled(false);
+    agents[3]->setEnabled(false);
+    agents[3]->setEnabled(true);
+    ASSERT_TRUE(agents[3]->onMesh());
+    for (NavAgent* a : {agents[0], agents[2], agents[3]}) ASSERT_TRUE(a->setDestination(a->object().position() - Vec3(0, 0, 10)));
+    p.run(6);
+    for (NavAgent* a : {agents[0], agents[2], agents[3]}) EXPECT_LT(a->remainingDistance(), 0.2f) << a->object().name;
+    EXPECT_NEAR(agents[1]->object().position().z, 15, 0.01f);
+}
+
+TEST(NavAgent, TheCrowdHoldsTheDefaultNumberOfAgentsWhenNoSurfaceAsks) {
+    Park p;
+    Object& o = p.world.create("Walker");
+    ASSERT_TRUE(o.add<NavAgent>().onMesh());
+    EXPECT_EQ(p.engine.nav().crowd().maxAgents(), NavSystem::kDefaultMaxAgents);
 }
 
 }  // namespace
