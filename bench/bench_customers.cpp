@@ -46,25 +46,7 @@
 #include "engine/World.h"
 #include "frame/GameManager.h"
 
-// ---- allocation counter: every operator new of the process, and Detour's allocations ----
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long long> gAllocations{0};
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return ::operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-static void* countedDetourAlloc(std::size_t size, dtAllocHint) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
-}
-static void detourFree(void* p) { std::free(p); }
-static const bool gDetourCounted = (dtAllocSetCustom(countedDetourAlloc, detourFree), true);
+#include "bench/CountingAllocator.h"
 
 namespace {
 

@@ -17,26 +17,7 @@
 #include <random>
 #include <vector>
 
-// Every heap allocation in this program passes here, so a frame can show that it made none.
-// (GCC cannot see that this operator new hands out malloc memory, hence the pragma.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<std::int64_t> gAllocations{0};
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-// Detour allocates through its own hook rather than operator new.
-static void* countedDetourAlloc(std::size_t size, dtAllocHint) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
-}
-static void detourFree(void* p) { std::free(p); }
-static const bool gDetourCounted = (dtAllocSetCustom(countedDetourAlloc, detourFree), true);
+#include "bench/CountingAllocator.h"
 
 namespace {
 
