@@ -112,9 +112,9 @@ void main() {
     vec3 base = vColor.rgb * pattern(int(vParams.z + 0.5), vUv, vWorld, vParams.xy);
     vec3 v = normalize(uCamera - vWorld);
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), 48.0) * 0.08;
+    float shine = pow(max(dot(n, h), 0.0), 48.0) * 0.08;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.08;
-    vec3 lit = base * (ambient + 0.46 * diffuse) + vec3(spec + rim);
+    vec3 lit = base * (ambient + 0.46 * diffuse) + vec3(shine + rim);
     float dist = length(uCamera - vWorld);
     float fog = clamp((dist - 70.0) / 140.0, 0.0, 0.6);
     fragColor = vec4(mix(lit, uFog, fog), vColor.a);
