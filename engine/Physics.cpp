@@ -377,17 +377,27 @@ void Physics::findTriggerPairs() {
             sweep_[j] = entry;
         }
     }
+    sweepItems_.resize(sweep_.size());
+    for (std::size_t i = 0; i < sweep_.size(); ++i) {
+        const Proxy& p = proxies_[std::size_t(sweep_[i].second)];
+        sweepItems_[i] = SweepItem{p.shape.boundsMin, p.shape.boundsMax, 1u << p.layer, matrix_[p.layer], p.trigger};
+    }
     newTriggerPairs_.clear();
     seq_ = 0;
     for (std::size_t i = 0; i < sweep_.size(); ++i) {
-        const Proxy& p = proxies_[std::size_t(sweep_[i].second)];
-        const float maxX = p.shape.boundsMax.x;
+        const SweepItem& pi = sweepItems_[i];
+        const float maxX = pi.hi.x;
         for (std::size_t j = i + 1; j < sweep_.size() && sweep_[j].first <= maxX; ++j) {
+            // Cheap rejections on the packed entry first: the same tests as below, in any order.
+            const SweepItem& qi = sweepItems_[j];
+            if (!pi.trigger && !qi.trigger) continue;
+            if (!(pi.layerMask & qi.layerBit)) continue;
+            if (!(pi.lo.y <= qi.hi.y && qi.lo.y <= pi.hi.y && pi.lo.z <= qi.hi.z && qi.lo.z <= pi.hi.z &&
+                  qi.lo.x <= maxX && pi.lo.x <= qi.hi.x))
+                continue;
+            const Proxy& p = proxies_[std::size_t(sweep_[i].second)];
             const Proxy& q = proxies_[std::size_t(sweep_[j].second)];
-            if (!p.trigger && !q.trigger) continue;
             if (p.object == q.object || (p.body && p.body == q.body)) continue;
-            if (!layersCollide(p.layer, q.layer)) continue;
-            if (!geom::boundsOverlap(p.shape, q.shape)) continue;
             const std::uint64_t lo = std::min(p.serial, q.serial), hi = std::max(p.serial, q.serial);
             const bool overlapping =
                 (p.dirty || q.dirty) ? geom::overlaps(p.shape, q.shape) : wasTriggerPair(lo, hi);

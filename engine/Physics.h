@@ -167,6 +167,14 @@ private:
     std::vector<int> candidates_;                     // proxy indices near each entry of bodyColliders_
     std::vector<std::pair<int, int>> candidateRanges_;  // (first, count) into candidates_, per bodyColliders_ entry
     std::vector<std::pair<float, int>> sweep_;        // (bounds min x, proxy index)
+    // What the pair search reads of each sweep entry, packed in sweep order so the inner loop stays in
+    // one small array: the bounds, the layer, and whether it is a trigger.
+    struct SweepItem {
+        Vec3 lo, hi;
+        std::uint32_t layerBit, layerMask;  // 1 << layer, and the layers it collides with
+        bool trigger;
+    };
+    std::vector<SweepItem> sweepItems_;
     std::vector<Pair> triggerPairs_, newTriggerPairs_;
     std::vector<Pair> collisionPairs_, newCollisionPairs_;
     std::vector<Event> events_;

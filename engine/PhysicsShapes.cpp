@@ -104,11 +104,22 @@ ShapeContact roundedVsBox(const WorldShape& s, const WorldShape& box) {
             Vec3 d = q - glm::clamp(q, -h, h);
             return glm::dot(d, d);
         };
+        // An upright core over the box's face (a standing capsule, in the box's frame): x and z stay
+        // put inside the box, so their terms are exact zeros and only y needs computing. Same values
+        // bit for bit, so the search takes the same steps.
+        const bool upright = la.x == lb.x && la.z == lb.z && -h.x <= la.x && la.x <= h.x && -h.z <= la.z &&
+                             la.z <= h.z;
+        const float ay = la.y, dy = lb.y - la.y;
+        auto dist2Upright = [&](float t) {
+            const float qy = ay + dy * t;
+            const float e = qy - glm::clamp(qy, -h.y, h.y);
+            return e * e;
+        };
         float lo = 0, hi = 1;
         if (glm::length(lb - la) > kEps) {
             for (int i = 0; i < 40; ++i) {
                 float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-                if (dist2(m1) < dist2(m2))
+                if (upright ? dist2Upright(m1) < dist2Upright(m2) : dist2(m1) < dist2(m2))
                     hi = m2;
                 else
                     lo = m1;
@@ -277,11 +288,6 @@ void translate(WorldShape& s, Vec3 delta) {
     s.boundsMax += delta;
 }
 
-bool boundsOverlap(const WorldShape& a, const WorldShape& b, float margin) {
-    return a.boundsMin.x <= b.boundsMax.x + margin && b.boundsMin.x <= a.boundsMax.x + margin &&
-           a.boundsMin.y <= b.boundsMax.y + margin && b.boundsMin.y <= a.boundsMax.y + margin &&
-           a.boundsMin.z <= b.boundsMax.z + margin && b.boundsMin.z <= a.boundsMax.z + margin;
-}
 
 // ---- tests ----
 

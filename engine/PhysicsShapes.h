@@ -61,7 +61,12 @@ WorldShape sphere(const Pose& pose, Vec3 localCenter, float radius);
 WorldShape capsule(const Pose& pose, Vec3 localCenter, float radius, float height, int direction);
 
 void translate(WorldShape& s, Vec3 delta);
-bool boundsOverlap(const WorldShape& a, const WorldShape& b, float margin = 0);
+// Inline: the pair searches call it for every candidate.
+inline bool boundsOverlap(const WorldShape& a, const WorldShape& b, float margin = 0) {
+    return a.boundsMin.x <= b.boundsMax.x + margin && b.boundsMin.x <= a.boundsMax.x + margin &&
+           a.boundsMin.y <= b.boundsMax.y + margin && b.boundsMin.y <= a.boundsMax.y + margin &&
+           a.boundsMin.z <= b.boundsMax.z + margin && b.boundsMin.z <= a.boundsMax.z + margin;
+}
 
 // ---- tests ----
 
