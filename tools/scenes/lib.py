@@ -15,22 +15,19 @@ def vec(v):
 CONTENT = pathlib.Path(__file__).resolve().parents[2] / "content"
 
 
+def _placed(o, name, tag, layer, active, pos, rot, scale):
+    """Adds the keys an object and a prefab instance share, in the order the files show them."""
+    for key, value in (("name", name), ("tag", tag), ("layer", layer), ("active", active)):
+        if value is not None:
+            o[key] = value
+    for key, value in (("position", pos), ("rotation", rot), ("scale", scale)):
+        if value is not None:
+            o[key] = vec(value)
+    return o
+
+
 def obj(name=None, pos=None, rot=None, scale=None, comps=None, children=None, tag=None, active=None, layer=None):
-    o = {}
-    if name is not None:
-        o["name"] = name
-    if tag is not None:
-        o["tag"] = tag
-    if layer is not None:
-        o["layer"] = layer
-    if active is not None:
-        o["active"] = active
-    if pos is not None:
-        o["position"] = vec(pos)
-    if rot is not None:
-        o["rotation"] = vec(rot)
-    if scale is not None:
-        o["scale"] = vec(scale)
+    o = _placed({}, name, tag, layer, active, pos, rot, scale)
     if comps:
         o["components"] = comps
     if children:
@@ -39,19 +36,7 @@ def obj(name=None, pos=None, rot=None, scale=None, comps=None, children=None, ta
 
 
 def inst(prefab, name=None, pos=None, rot=None, scale=None, active=None, overrides=None, tag=None):
-    o = {"prefab": prefab}
-    if name is not None:
-        o["name"] = name
-    if tag is not None:
-        o["tag"] = tag
-    if active is not None:
-        o["active"] = active
-    if pos is not None:
-        o["position"] = vec(pos)
-    if rot is not None:
-        o["rotation"] = vec(rot)
-    if scale is not None:
-        o["scale"] = vec(scale)
+    o = _placed({"prefab": prefab}, name, tag, None, active, pos, rot, scale)
     if overrides:
         o["overrides"] = overrides
     return o
