@@ -40,6 +40,23 @@ MeshData box() {
     return m;
 }
 
+// Two triangles for each cell of a grid of (rows + 1) × (cols + 1) vertices starting at `base`, laid out
+// row by row. With the rows' and columns' directions of a lathe, (a, c, b) faces out; `flip` turns them.
+void addGrid(MeshData& m, std::size_t base, std::size_t rows, std::size_t cols, bool flip) {
+    const std::size_t row = cols + 1;
+    for (std::size_t i = 0; i < rows; ++i)
+        for (std::size_t j = 0; j < cols; ++j) {
+            std::size_t a = base + i * row + j, b = a + 1, c = a + row, d = c + 1;
+            if (flip) {
+                addTri(m, a, b, c);
+                addTri(m, b, d, c);
+            } else {
+                addTri(m, a, c, b);
+                addTri(m, b, c, d);
+            }
+        }
+}
+
 // A surface of revolution around y: profile points (radius, height, normal r, normal y, v).
 struct ProfilePoint {
     float r, y, nr, ny, v;
@@ -55,15 +72,8 @@ void lathe(MeshData& m, const std::vector<ProfilePoint>& profile, int segments) 
                       static_cast<float>(s) / static_cast<float>(segments), p.v);
         }
     }
-    const std::size_t row = static_cast<std::size_t>(segments) + 1;
-    for (std::size_t i = 0; i + 1 < profile.size(); ++i) {
-        for (std::size_t s = 0; s < static_cast<std::size_t>(segments); ++s) {
-            std::size_t a = base + i * row + s, b = a + 1, c = a + row, d = c + 1;
-            // Profile runs from bottom to top, angles grow from +x toward +z: (a, c, b) faces out.
-            addTri(m, a, c, b);
-            addTri(m, b, c, d);
-        }
-    }
+    // Profile runs from bottom to top, angles grow from +x toward +z.
+    if (profile.size() > 1) addGrid(m, base, profile.size() - 1, static_cast<std::size_t>(segments), false);
 }
 
 void disc(MeshData& m, float y, float radius, bool up, int segments) {
@@ -145,13 +155,7 @@ MeshData torus() {
                       static_cast<float>(i) / ring, static_cast<float>(j) / tube);
         }
     }
-    const std::size_t row = tube + 1;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(ring); ++i)
-        for (std::size_t j = 0; j < static_cast<std::size_t>(tube); ++j) {
-            std::size_t a = i * row + j, b = a + 1, c = a + row, d = c + 1;
-            addTri(m, a, b, c);
-            addTri(m, b, d, c);
-        }
+    addGrid(m, 0, static_cast<std::size_t>(ring), static_cast<std::size_t>(tube), true);
     return m;
 }
 
@@ -164,13 +168,7 @@ MeshData plane() {
             float x = -0.5f + static_cast<float>(j) / n, z = -0.5f + static_cast<float>(i) / n;
             addVertex(m, x, 0, z, 0, 1, 0, static_cast<float>(j) / n, static_cast<float>(i) / n);
         }
-    const std::size_t row = n + 1;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
-        for (std::size_t j = 0; j < static_cast<std::size_t>(n); ++j) {
-            std::size_t a = i * row + j, b = a + 1, c = a + row, d = c + 1;
-            addTri(m, a, c, b);
-            addTri(m, b, c, d);
-        }
+    addGrid(m, 0, n, n, false);
     return m;
 }
 

@@ -6,6 +6,16 @@ namespace desk {
 
 namespace {
 
+// The info log of a shader or program, through the matching pair of GL calls.
+template <class GetIv, class GetLog>
+std::string infoLog(GLuint object, GetIv getiv, GetLog getLog) {
+    GLint len = 0;
+    getiv(object, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> buf(static_cast<std::size_t>(len > 1 ? len : 1));
+    getLog(object, len, nullptr, buf.data());
+    return buf.data();
+}
+
 GLuint compile(const GlFunctions& gl, GLenum stage, const std::string& src, std::string& log) {
     GLuint s = gl.CreateShader(stage);
     const char* text = src.c_str();
@@ -14,11 +24,7 @@ GLuint compile(const GlFunctions& gl, GLenum stage, const std::string& src, std:
     GLint ok = 0;
     gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        GLint len = 0;
-        gl.GetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> buf(static_cast<std::size_t>(len > 1 ? len : 1));
-        gl.GetShaderInfoLog(s, len, nullptr, buf.data());
-        log = buf.data();
+        log = infoLog(s, gl.GetShaderiv, gl.GetShaderInfoLog);
         gl.DeleteShader(s);
         return 0;
     }
@@ -57,11 +63,7 @@ bool ShaderProgram::build(const GlContext& ctx, const char* name, const char* ve
     GLint ok = 0;
     gl.GetProgramiv(p, GL_LINK_STATUS, &ok);
     if (!ok) {
-        GLint len = 0;
-        gl.GetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> buf(static_cast<std::size_t>(len > 1 ? len : 1));
-        gl.GetProgramInfoLog(p, len, nullptr, buf.data());
-        if (error) *error = std::string(name) + " link: " + buf.data();
+        if (error) *error = std::string(name) + " link: " + infoLog(p, gl.GetProgramiv, gl.GetProgramInfoLog);
         gl.DeleteProgram(p);
         return false;
     }
