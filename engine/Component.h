@@ -13,8 +13,10 @@
 //
 // Execution order (lower first) orders wake, start and the per-frame calls across objects;
 // ties keep scene order. Trigger and collision callbacks reach disabled components too.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Routine.h"
@@ -52,6 +54,12 @@ public:
     virtual std::unique_ptr<Component> clone() const = 0;
     // Lists the fields the scene sets and the state dump shows.
     virtual void fields(FieldVisitor&) {}
+
+    // The per-frame hooks this class overrides (FrameHook bits). The world calls only those, and keeps
+    // a component with none off its per-frame list: most components (colliders, agents, renderers)
+    // never need a frame call. ComponentOf works it out from the class; the default is all of them.
+    enum FrameHook : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllFrameHooks = 7 };
+    virtual std::uint8_t frameHooks() const { return kAllFrameHooks; }
 
     virtual void wake() {}
     virtual void onEnable() {}
@@ -95,17 +103,44 @@ private:
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
     bool startQueued_ = false;
     bool inUpdateList_ = false;
+    std::uint8_t hooks_ = 0;      // frameHooks(), read when the component joins the per-frame list
     std::uint64_t order_ = 0;     // creation sequence, the tie-break that keeps scene order
     std::vector<std::uint32_t> routines_;  // scheduler slots of the routines this component owns
 };
 
 // Implements clone() for a concrete component.
+namespace detail {
+// False only when `Member` is provably the do-nothing hook of Component itself; an overload set or an
+// override anywhere between counts as a hook in use.
+template <class Member>
+constexpr bool usesHook(Member) { return !std::is_same_v<Member, void (Component::*)()>; }
+}  // namespace detail
+
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
 public:
     using Base::Base;
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    std::uint8_t frameHooks() const override {
+        std::uint8_t hooks = 0;
+        if constexpr (requires { detail::usesHook(&Derived::fixedUpdate); }) {
+            if (detail::usesHook(&Derived::fixedUpdate)) hooks |= Component::kFixedUpdate;
+        } else {
+            hooks |= Component::kFixedUpdate;
+        }
+        if constexpr (requires { detail::usesHook(&Derived::update); }) {
+            if (detail::usesHook(&Derived::update)) hooks |= Component::kUpdate;
+        } else {
+            hooks |= Component::kUpdate;
+        }
+        if constexpr (requires { detail::usesHook(&Derived::lateUpdate); }) {
+            if (detail::usesHook(&Derived::lateUpdate)) hooks |= Component::kLateUpdate;
+        } else {
+            hooks |= Component::kLateUpdate;
+        }
+        return hooks;
     }
 };
 

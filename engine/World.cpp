@@ -356,6 +356,8 @@ void World::onDeactivated(const std::vector<Object*>& objects) {
 
 void World::addToUpdateList(Component& c) {
     if (c.inUpdateList_) return;
+    c.hooks_ = c.frameHooks();
+    if (c.hooks_ == 0) return;
     c.inUpdateList_ = true;
     if (walking_ > 0) {
         pendingAdd_.push_back(&c);
@@ -402,12 +404,12 @@ void World::mergePending() {
 }
 
 template <class F>
-void World::forEachUpdatable(F&& f) {
+void World::forEachUpdatable(std::uint8_t hook, F&& f) {
     ++walking_;
     const std::size_t n = updateList_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = updateList_[i];
-        if (c && c->started_) f(*c);
+        if (c && c->started_ && (c->hooks_ & hook)) f(*c);
     }
     if (--walking_ == 0) mergePending();
 }
@@ -430,15 +432,15 @@ void World::runStarts() {
 }
 
 void World::runFixedUpdate() {
-    forEachUpdatable([](Component& c) { guarded(c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
+    forEachUpdatable(Component::kFixedUpdate, [](Component& c) { guarded(c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
 }
 
 void World::runUpdate() {
-    forEachUpdatable([](Component& c) { guarded(c, "update", [&] { c.update(); }); });
+    forEachUpdatable(Component::kUpdate, [](Component& c) { guarded(c, "update", [&] { c.update(); }); });
 }
 
 void World::runLateUpdate() {
-    forEachUpdatable([](Component& c) { guarded(c, "lateUpdate", [&] { c.lateUpdate(); }); });
+    forEachUpdatable(Component::kLateUpdate, [](Component& c) { guarded(c, "lateUpdate", [&] { c.lateUpdate(); }); });
 }
 
 void World::broadcastPause(bool paused) {

@@ -90,7 +90,7 @@ private:
     void removeRoot(Object* o);
     void addRoot(Object* o);
     template <class F>
-    void forEachUpdatable(F&& f);
+    void forEachUpdatable(std::uint8_t hook, F&& f);
 
     Engine* engine_;
     std::vector<std::shared_ptr<Object>> objects_;

@@ -121,6 +121,56 @@ TEST(Lifecycle, DestroyIsDeferredAndRefsExpire) {
     EXPECT_EQ(f.log.back(), "o:destroy");
 }
 
+// A class that overrides a per-frame hook through a base of its own must still be called, and one
+// that overrides none must still wake, start and take routines.
+class LateOnly : public ComponentOf<LateOnly> {
+public:
+    int late = 0;
+    void lateUpdate() override { ++late; }
+};
+class CountingBase : public Component {
+public:
+    int updates = 0;
+    void update() override { ++updates; }
+};
+class ThroughABase : public ComponentOf<ThroughABase, CountingBase> {};
+class NoFrameHooks : public ComponentOf<NoFrameHooks> {
+public:
+    bool started = false;
+    int resumed = 0;
+    void start() override {
+        started = true;
+        startRoutine(tick());
+    }
+    Routine tick() {
+        for (;;) {
+            co_await nextFrame();
+            ++resumed;
+        }
+    }
+};
+
+TEST(Lifecycle, PerFrameHooksReachTheClassesThatOverrideThemHoweverDerived) {
+    Fixture f;
+    Object& o = f.world.create("o");
+    auto& late = o.add<LateOnly>();
+    auto& through = o.add<ThroughABase>();
+    auto& none = o.add<NoFrameHooks>();
+    EXPECT_EQ(late.frameHooks(), Component::kLateUpdate);
+    EXPECT_EQ(none.frameHooks(), 0);
+    for (int i = 0; i < 3; ++i) f.engine.runFrame(1.0f / 60);
+    EXPECT_EQ(late.late, 3);
+    EXPECT_EQ(through.updates, 3);
+    EXPECT_TRUE(none.started);
+    EXPECT_EQ(none.resumed, 2);
+    // Re-enabled, a component with hooks goes back on the per-frame list.
+    late.setEnabled(false);
+    f.engine.runFrame(1.0f / 60);
+    late.setEnabled(true);
+    f.engine.runFrame(1.0f / 60);
+    EXPECT_EQ(late.late, 4);
+}
+
 TEST(Routines, SecondsWaitResumesOnTheFirstFrameAtOrPastTheTime) {
     Fixture f;
     Object& o = f.world.create("o");
