@@ -431,7 +431,13 @@ glm::vec3 NavCrowd::position(int id) const {
     const Agent* a = find(id);
     if (!a) return glm::vec3(0.0f);
     const dtCrowdAgent* ag = detourAgent(*a);
-    return mesh_->floorPoint(ag ? vec(ag->npos) : a->position);
+    const glm::vec3 p = ag ? vec(ag->npos) : a->position;
+    if (!a->floorKnown || p != a->floorFrom) {
+        a->floorFrom = p;
+        a->floor = mesh_->floorPoint(p);
+        a->floorKnown = true;
+    }
+    return a->floor;
 }
 
 glm::vec3 NavCrowd::velocity(int id) const {
@@ -501,6 +507,12 @@ void NavCrowd::applyPriorities(float dt) {
         for (int k = 0; k < ag->nneis && leads; ++k) leads = priorityOf(ag->neis[k].idx) > mine;
         if (!leads) continue;
         const Before& was = before_[static_cast<size_t>(i)];
+        // Standing, wanting to stand and not pushed: the redone step would leave it where it is.
+        if (was.vel == glm::vec3(0.0f) && vec(ag->dvel) == glm::vec3(0.0f) && vec(ag->npos) == was.pos) {
+            dtVset(ag->vel, 0, 0, 0);
+            dtVset(ag->nvel, 0, 0, 0);
+            continue;
+        }
         glm::vec3 change = vec(ag->dvel) - was.vel;
         const float most = ag->params.maxAcceleration * dt;
         if (glm::length(change) > most) change *= most / glm::length(change);

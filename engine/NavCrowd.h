@@ -128,6 +128,11 @@ private:
         bool tailKnown = false;
         glm::vec3 tailFrom{0.0f};
         float tail = 0.0f;
+        // The mesh point last levelled to the floor, and the result: most agents stand still, and the
+        // floor height is a mesh query.
+        mutable bool floorKnown = false;
+        mutable glm::vec3 floorFrom{0.0f};
+        mutable glm::vec3 floor{0.0f};
     };
 
     Agent* find(int id);
