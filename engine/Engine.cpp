@@ -67,6 +67,7 @@ void Engine::setHaptics(std::unique_ptr<Haptics> h) {
 }
 
 void Engine::runFrame(float realSeconds) {
+    prefs_->beginFrame();  // the frame's preference writes are one transaction, committed at its end
     Time& t = time_;
     t.frameCount++;
     t.unscaledDeltaTime = realSeconds;
@@ -106,6 +107,7 @@ void Engine::runFrame(float realSeconds) {
     world_->runLateUpdate();
     world_->flushDestroys();
     scenes_->applyPendingLoad();
+    prefs_->endFrame();
 }
 
 void Engine::goToBackground() {

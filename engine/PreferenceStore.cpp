@@ -2,9 +2,11 @@
 
 #include <bit>
 #include <charconv>
-#include <cstdint>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <system_error>
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -17,14 +19,19 @@ namespace fs = std::filesystem;
 // The prepared statements, made once when the store opens and reused by every call, so a
 // write costs no parsing and no allocation beyond SQLite's own page cache.
 struct PreferenceStore::Statements {
-    sqlite3_stmt* get = nullptr;     // ?1 key -> type, ival, fval, sval
     sqlite3_stmt* put = nullptr;     // ?1 key, ?2 type, ?3 ival (a Float's bits), ?4 fval, ?5 sval
     sqlite3_stmt* remove = nullptr;  // ?1 key
     sqlite3_stmt* clear = nullptr;
     sqlite3_stmt* all = nullptr;     // key, type, ival, fval, sval by key
+    sqlite3_stmt* beginWrite = nullptr;
+    sqlite3_stmt* beginRead = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
+    sqlite3_stmt* dataVersion = nullptr;  // -> a number that changes when another connection commits
 
     ~Statements() {
-        for (sqlite3_stmt* s : {get, put, remove, clear, all}) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : {put, remove, clear, all, beginWrite, beginRead, commit, rollback, dataVersion})
+            sqlite3_finalize(s);
     }
 };
 
@@ -35,16 +42,6 @@ namespace {
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS kv("
     "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ival INTEGER, fval REAL, sval TEXT)";
-
-// Resets a statement when the call that used it returns, whatever the way out; the bindings go
-// too, since they point into the caller's strings.
-struct Reset {
-    sqlite3_stmt* s;
-    ~Reset() {
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-    }
-};
 
 // An empty string_view may have no data pointer; SQLite would bind that as NULL, not as "".
 void bindText(sqlite3_stmt* s, int index, std::string_view text) {
@@ -126,12 +123,49 @@ fs::path moveDamagedAside(const fs::path& file, std::string& error) {
     return aside;
 }
 
+// Steps a statement that returns no rows (BEGIN, COMMIT, a write) and makes it ready to run again.
+// The error message is taken first, as the caller reports it after the reset.
+bool runOnce(sqlite3* db, sqlite3_stmt* s, std::string& why) {
+    const bool done = sqlite3_step(s) == SQLITE_DONE;
+    if (!done) why = sqlite3_errmsg(db);
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return done;
+}
+
+bool inWalMode(sqlite3* db) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &s, nullptr) != SQLITE_OK) return false;
+    const bool wal = sqlite3_step(s) == SQLITE_ROW && columnText(s, 0) == "wal";
+    sqlite3_finalize(s);
+    return wal;
+}
+
+// The log index (the -shm file every connection to the database maps). Its first 48 bytes are a
+// header that each commit of any connection rewrites (a change counter and checksums among them),
+// readable without a lock or a system call. Null when the database has none (not in WAL mode).
+const volatile std::uint32_t* mapLogIndex(sqlite3* db) {
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods ||
+        f->pMethods->iVersion < 2 || !f->pMethods->xShmMap)
+        return nullptr;
+    void volatile* region = nullptr;
+    constexpr int kRegionBytes = 32768;  // the size SQLite maps the log index in
+    if (f->pMethods->xShmMap(f, 0, kRegionBytes, 0, &region) != SQLITE_OK) return nullptr;
+    return static_cast<const volatile std::uint32_t*>(region);
+}
+
 }  // namespace
 
 PreferenceStore::PreferenceStore(sqlite3* db, std::unique_ptr<Statements> statements, fs::path file)
-    : db_(db), st_(std::move(statements)), file_(std::move(file)) {}
+    : db_(db), st_(std::move(statements)), file_(std::move(file)) {
+    // Opening read the database, so its log index is mapped by now.
+    if (!file_.empty() && inWalMode(db_)) logIndex_ = mapLogIndex(db_);
+    reload();
+}
 
 PreferenceStore::~PreferenceStore() {
+    if (inTransaction_) commit();
     st_.reset();  // statements must go before their connection
     sqlite3_close_v2(db_);
 }
@@ -153,7 +187,7 @@ sqlite3* PreferenceStore::openDatabase(const std::string& name, std::unique_ptr<
     // Another process (`floatpark prefs`) may hold the file for a moment.
     sqlite3_busy_timeout(db, 2000);
     // The write-ahead log with NORMAL sync keeps each commit safe from a crash of the game at the
-    // cost of an append, not a full sync per write.
+    // cost of an append, not a full sync per commit.
     if (!exec(db, "PRAGMA journal_mode=WAL", why, code) || !exec(db, "PRAGMA synchronous=NORMAL", why, code) ||
         !quickCheck(db, why, code) || !exec(db, kSchema, why, code))
         return failed();
@@ -164,12 +198,22 @@ sqlite3* PreferenceStore::openDatabase(const std::string& name, std::unique_ptr<
     }
     statements = std::make_unique<Statements>();
     Statements& s = *statements;
-    if (!prepare(db, "SELECT type, ival, fval, sval FROM kv WHERE key = ?1", s.get, why, code) ||
-        !prepare(db, "INSERT OR REPLACE INTO kv(key, type, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5)", s.put,
-                 why, code) ||
+    // A frame's transaction is IMMEDIATE: it takes the write lock at its first write, waiting out a
+    // `prefs` command up to the busy timeout, so no later statement of the frame can meet a busy
+    // database halfway (a DEFERRED one that has read cannot always become a writer, and then fails
+    // without waiting).
+    // An upsert rewrites a present key's row in place; INSERT OR REPLACE would delete it and insert
+    // it under a new row id, touching the key index too: two pages in the log per commit, not one.
+    if (!prepare(db,
+                 "INSERT INTO kv(key, type, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(key) DO UPDATE "
+                 "SET type = excluded.type, ival = excluded.ival, fval = excluded.fval, sval = excluded.sval",
+                 s.put, why, code) ||
         !prepare(db, "DELETE FROM kv WHERE key = ?1", s.remove, why, code) ||
         !prepare(db, "DELETE FROM kv", s.clear, why, code) ||
-        !prepare(db, "SELECT key, type, ival, fval, sval FROM kv ORDER BY key", s.all, why, code))
+        !prepare(db, "SELECT key, type, ival, fval, sval FROM kv ORDER BY key", s.all, why, code) ||
+        !prepare(db, "BEGIN IMMEDIATE", s.beginWrite, why, code) || !prepare(db, "BEGIN", s.beginRead, why, code) ||
+        !prepare(db, "COMMIT", s.commit, why, code) || !prepare(db, "ROLLBACK", s.rollback, why, code) ||
+        !prepare(db, "PRAGMA data_version", s.dataVersion, why, code))
         return failed();
     return db;
 }
@@ -217,135 +261,316 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file, std
     return std::unique_ptr<PreferenceStore>(new PreferenceStore(db, std::move(statements), file));
 }
 
-bool PreferenceStore::fail(const char* action) const {
+bool PreferenceStore::fail(const char* action, const std::string& why) const {
     lastError_ = (file_.empty() ? std::string("preferences in memory") : file_.string()) + ": cannot " + action +
-                 ": " + sqlite3_errmsg(db_);
+                 ": " + why;
     return false;
 }
 
-bool PreferenceStore::write(sqlite3_stmt* statement) {
-    Reset reset{statement};
-    if (sqlite3_step(statement) != SQLITE_DONE) return fail("write a preference");
+std::string PreferenceStore::valueText(const Row& row) {
+    char buf[32];
+    switch (row.type) {
+        case static_cast<int>(Type::Int): return {buf, std::to_chars(buf, buf + sizeof buf, row.ival).ptr};
+        case static_cast<int>(Type::Float): return {buf, std::to_chars(buf, buf + sizeof buf, row.fval).ptr};
+        default: return row.sval;
+    }
+}
+
+// ---- keeping the rows in step with the file --------------------------------------------------------
+
+PreferenceStore::LogHeader PreferenceStore::readLogHeader() const {
+    LogHeader h{};
+    // A read torn by a commit landing meanwhile only differs from the last one: the caller then asks
+    // SQLite itself.
+    if (logIndex_)
+        for (std::size_t i = 0; i < h.size(); ++i) h[i] = logIndex_[i];
+    return h;
+}
+
+bool PreferenceStore::readDataVersion(std::int64_t& out) const {
+    sqlite3_stmt* s = st_->dataVersion;
+    const bool ok = sqlite3_step(s) == SQLITE_ROW;
+    if (ok) out = sqlite3_column_int64(s, 0);
+    else fail("read the preferences", sqlite3_errmsg(db_));
+    sqlite3_reset(s);
+    return ok;
+}
+
+// Outside a transaction. PRAGMA data_version opens a read transaction (two to four fcntl calls,
+// about 3 us), too dear for every frame; the log index header, read from memory, moves with every
+// commit of any connection, so data_version is asked only after it moved.
+void PreferenceStore::catchUp() const {
+    if (file_.empty() || inTransaction_) return;
+    if (stale_) {
+        reload();
+        return;
+    }
+    if (logIndex_) {
+        const LogHeader now = readLogHeader();
+        if (now == seenHeader_) return;
+        seenHeader_ = now;
+    }
+    std::int64_t version = 0;
+    if (!readDataVersion(version)) stale_ = true;  // the header is marked seen: ask again next time
+    else if (version != dataVersion_) reload();
+}
+
+// Outside a transaction: every row and the data version from one snapshot of the file. On failure
+// the rows stay as they were and the next look tries again.
+bool PreferenceStore::reload() const {
+    // Read before the snapshot is taken, so a commit landing in between shows as a change next time.
+    const LogHeader header = readLogHeader();
+    std::string why;
+    Rows fresh;
+    bool others = false;
+    std::vector<Entry> blobKeyed;
+    std::int64_t version = 0;
+    bool ok = runOnce(db_, st_->beginRead, why);
+    if (ok) {
+        if (!readDataVersion(version)) {
+            ok = false;
+            why = sqlite3_errmsg(db_);
+        }
+    }
+    if (ok) {
+        sqlite3_stmt* s = st_->all;
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            Row row;
+            row.type = sqlite3_column_int(s, 1);
+            switch (row.type) {
+                case static_cast<int>(Type::Int): row.ival = sqlite3_column_int64(s, 2); break;
+                case static_cast<int>(Type::Float): row.fval = storedFloat(s, 2, 3); break;
+                case static_cast<int>(Type::String): row.sval = columnText(s, 4); break;
+                default: break;  // a row some other program wrote: kept for deletes, never read
+            }
+            const bool textKey = sqlite3_column_type(s, 0) == SQLITE_TEXT;  // asked before the text converts it
+            std::string key = columnText(s, 0);
+            if (!textKey) {
+                // Another program stored this key as a blob: a lookup by text never finds it, but
+                // the listing shows it, after the text keys as SQLite orders them.
+                others = true;
+                if (row.type >= 0 && row.type <= 2)
+                    blobKeyed.push_back({std::move(key), static_cast<Type>(row.type), valueText(row)});
+                continue;
+            }
+            fresh.emplace_hint(fresh.end(), std::move(key), std::move(row));
+        }
+        if (rc != SQLITE_DONE) {
+            ok = false;
+            why = sqlite3_errmsg(db_);
+        }
+        sqlite3_reset(s);
+    }
+    if (!sqlite3_get_autocommit(db_)) {
+        std::string ignored;
+        runOnce(db_, st_->commit, ignored);  // ends the read transaction
+    }
+    if (!ok) {
+        stale_ = true;
+        return fail("read the preferences", why);
+    }
+    rows_ = std::move(fresh);
+    otherRows_ = others;
+    blobKeyed_ = std::move(blobKeyed);
+    dataVersion_ = version;
+    seenHeader_ = header;
+    stale_ = false;
     return true;
 }
 
-std::optional<PreferenceStore::Type> PreferenceStore::typeOf(std::string_view key) const {
-    sqlite3_stmt* s = st_->get;
-    Reset reset{s};
-    bindText(s, 1, key);
-    const int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW) {
-        if (rc != SQLITE_DONE) fail("read a preference");
-        return std::nullopt;
+// ---- frames ----------------------------------------------------------------------------------------
+
+void PreferenceStore::beginFrame() {
+    if (inTransaction_) commit();  // the last frame was never ended
+    catchUp();
+    inFrame_ = true;
+}
+
+bool PreferenceStore::endFrame() {
+    inFrame_ = false;
+    return inTransaction_ ? commit() : true;
+}
+
+bool PreferenceStore::commit() {
+    inTransaction_ = false;
+    // Read while this connection holds the write lock: no other commit can land before ours.
+    const LogHeader before = readLogHeader();
+    std::string why;
+    if (runOnce(db_, st_->commit, why)) {
+        // The header's third word counts commits. Unchanged from the last look until our lock, then
+        // one on: ours was the only commit, and the next look need not ask SQLite about it (a read
+        // transaction, four fcntl calls). Anything else leaves the asking to the next look.
+        const LogHeader after = readLogHeader();
+        if (logIndex_ && before == seenHeader_ && after[2] == before[2] + 1) seenHeader_ = after;
+        return true;
     }
-    const int type = sqlite3_column_int(s, 0);
-    if (type < 0 || type > 2) return std::nullopt;  // a row some other program wrote
-    return static_cast<Type>(type);
+    fail("save the preferences written in this frame", why);
+    const std::string error = lastError_ + "; they were undone, and the store reads what the file holds";
+    if (!sqlite3_get_autocommit(db_)) runOnce(db_, st_->rollback, why);
+    reload();
+    lastError_ = error;
+    std::fprintf(stderr, "%s\n", lastError_.c_str());
+    return false;
+}
+
+// ---- reads -----------------------------------------------------------------------------------------
+
+const PreferenceStore::Row* PreferenceStore::find(std::string_view key) const {
+    if (!inFrame_) catchUp();
+    const auto it = rows_.find(key);
+    return it == rows_.end() ? nullptr : &it->second;
+}
+
+std::optional<PreferenceStore::Type> PreferenceStore::typeOf(std::string_view key) const {
+    const Row* row = find(key);
+    if (!row || row->type < 0 || row->type > 2) return std::nullopt;
+    return static_cast<Type>(row->type);
 }
 
 bool PreferenceStore::hasKey(std::string_view key) const { return typeOf(key).has_value(); }
 
 int PreferenceStore::getInt(std::string_view key, int def) const {
-    sqlite3_stmt* s = st_->get;
-    Reset reset{s};
-    bindText(s, 1, key);
-    if (sqlite3_step(s) != SQLITE_ROW || sqlite3_column_int(s, 0) != static_cast<int>(Type::Int)) return def;
-    const sqlite3_int64 v = sqlite3_column_int64(s, 1);
+    const Row* row = find(key);
+    if (!row || row->type != static_cast<int>(Type::Int)) return def;
+    const std::int64_t v = row->ival;
     return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : static_cast<int>(v);
 }
 
 float PreferenceStore::getFloat(std::string_view key, float def) const {
-    sqlite3_stmt* s = st_->get;
-    Reset reset{s};
-    bindText(s, 1, key);
-    if (sqlite3_step(s) != SQLITE_ROW || sqlite3_column_int(s, 0) != static_cast<int>(Type::Float)) return def;
-    return storedFloat(s, 1, 2);
+    const Row* row = find(key);
+    return row && row->type == static_cast<int>(Type::Float) ? row->fval : def;
 }
 
 std::string PreferenceStore::getString(std::string_view key, std::string def) const {
-    sqlite3_stmt* s = st_->get;
-    Reset reset{s};
+    const Row* row = find(key);
+    return row && row->type == static_cast<int>(Type::String) ? row->sval : def;
+}
+
+std::vector<PreferenceStore::Entry> PreferenceStore::list() const {
+    if (!inFrame_) catchUp();
+    std::vector<Entry> entries;
+    entries.reserve(rows_.size() + blobKeyed_.size());
+    for (const auto& [key, row] : rows_)
+        if (row.type >= 0 && row.type <= 2) entries.push_back({key, static_cast<Type>(row.type), valueText(row)});
+    entries.insert(entries.end(), blobKeyed_.begin(), blobKeyed_.end());
+    return entries;
+}
+
+// ---- writes ----------------------------------------------------------------------------------------
+
+bool PreferenceStore::write(sqlite3_stmt* statement) {
+    std::string why;
+    if (inFrame_ && !inTransaction_) {
+        if (!runOnce(db_, st_->beginWrite, why)) {
+            sqlite3_reset(statement);
+            sqlite3_clear_bindings(statement);
+            return fail("write a preference", why);
+        }
+        inTransaction_ = true;
+    }
+    if (runOnce(db_, statement, why)) return true;
+    fail("write a preference", why);
+    if (inTransaction_ && sqlite3_get_autocommit(db_)) {
+        // SQLite gave up the whole transaction (a full disk, an I/O error): the frame's earlier
+        // writes went with it.
+        inTransaction_ = false;
+        const std::string error = lastError_;
+        reload();
+        lastError_ = error;
+    }
+    return false;
+}
+
+bool PreferenceStore::put(std::string_view key, const Row& value, std::string_view sval) {
+    const Row* now = find(key);
+    if (now && now->type == value.type) {
+        switch (static_cast<Type>(value.type)) {
+            case Type::Int:
+                if (now->ival == value.ival) return true;
+                break;
+            case Type::Float:
+                if (std::bit_cast<std::uint32_t>(now->fval) == std::bit_cast<std::uint32_t>(value.fval)) return true;
+                break;
+            case Type::String:
+                if (now->sval == sval) return true;
+                break;
+        }
+    }
+    sqlite3_stmt* s = st_->put;
     bindText(s, 1, key);
-    if (sqlite3_step(s) != SQLITE_ROW || sqlite3_column_int(s, 0) != static_cast<int>(Type::String)) return def;
-    return columnText(s, 3);
+    sqlite3_bind_int(s, 2, value.type);
+    switch (static_cast<Type>(value.type)) {
+        case Type::Int:
+            sqlite3_bind_int64(s, 3, value.ival);
+            sqlite3_bind_null(s, 4);
+            sqlite3_bind_null(s, 5);
+            break;
+        case Type::Float:
+            // SQLite keeps a REAL without a fraction as an integer (losing the sign of -0) and a NaN
+            // as NULL; the float's bits beside it bring every value back exactly, while tools still
+            // see the REAL.
+            sqlite3_bind_int64(s, 3, std::bit_cast<std::uint32_t>(value.fval));
+            sqlite3_bind_double(s, 4, static_cast<double>(value.fval));
+            sqlite3_bind_null(s, 5);
+            break;
+        case Type::String:
+            sqlite3_bind_null(s, 3);
+            sqlite3_bind_null(s, 4);
+            bindText(s, 5, sval);
+            break;
+    }
+    if (!write(s)) return false;
+    auto it = rows_.find(key);
+    if (it == rows_.end()) it = rows_.emplace(std::string(key), Row{}).first;
+    Row& row = it->second;
+    row.type = value.type;
+    row.ival = value.ival;
+    row.fval = value.fval;
+    row.sval.assign(sval);
+    return true;
 }
 
 bool PreferenceStore::setInt(std::string_view key, int value) {
-    sqlite3_stmt* s = st_->put;
-    bindText(s, 1, key);
-    sqlite3_bind_int(s, 2, static_cast<int>(Type::Int));
-    sqlite3_bind_int64(s, 3, value);
-    sqlite3_bind_null(s, 4);
-    sqlite3_bind_null(s, 5);
-    return write(s);
+    return put(key, Row{static_cast<int>(Type::Int), value, 0, {}}, {});
 }
 
 bool PreferenceStore::setFloat(std::string_view key, float value) {
-    sqlite3_stmt* s = st_->put;
-    bindText(s, 1, key);
-    sqlite3_bind_int(s, 2, static_cast<int>(Type::Float));
-    // SQLite keeps a REAL without a fraction as an integer (losing the sign of -0) and a NaN as NULL;
-    // the float's bits beside it bring every value back exactly, while tools still see the REAL.
-    sqlite3_bind_int64(s, 3, std::bit_cast<std::uint32_t>(value));
-    sqlite3_bind_double(s, 4, static_cast<double>(value));
-    sqlite3_bind_null(s, 5);
-    return write(s);
+    return put(key, Row{static_cast<int>(Type::Float), 0, value, {}}, {});
 }
 
 bool PreferenceStore::setString(std::string_view key, std::string_view value) {
-    sqlite3_stmt* s = st_->put;
-    bindText(s, 1, key);
-    sqlite3_bind_int(s, 2, static_cast<int>(Type::String));
-    sqlite3_bind_null(s, 3);
-    sqlite3_bind_null(s, 4);
-    bindText(s, 5, value);
-    return write(s);
+    return put(key, Row{static_cast<int>(Type::String), 0, 0, {}}, value);
 }
 
 bool PreferenceStore::deleteKey(std::string_view key) {
+    if (!find(key)) return true;
     sqlite3_stmt* s = st_->remove;
     bindText(s, 1, key);
-    return write(s);
+    if (!write(s)) return false;
+    rows_.erase(rows_.find(key));
+    return true;
 }
 
-bool PreferenceStore::deleteAll() { return write(st_->clear); }
+bool PreferenceStore::deleteAll() {
+    if (!inFrame_) catchUp();
+    if (rows_.empty() && !otherRows_) return true;
+    if (!write(st_->clear)) return false;
+    rows_.clear();
+    otherRows_ = false;
+    blobKeyed_.clear();
+    return true;
+}
 
 bool PreferenceStore::flush() {
+    if (inTransaction_ && !commit()) return false;
     if (file_.empty()) return true;
     // TRUNCATE also empties the log, so the main file alone holds everything afterwards.
     if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK) {
         // Another reader still using the log only postpones the checkpoint; the writes are safe anyway.
-        if (!isBusy(sqlite3_errcode(db_))) return fail("flush the preference store");
+        if (!isBusy(sqlite3_errcode(db_))) return fail("flush the preference store", sqlite3_errmsg(db_));
     }
     return true;
-}
-
-std::vector<PreferenceStore::Entry> PreferenceStore::list() const {
-    std::vector<Entry> entries;
-    sqlite3_stmt* s = st_->all;
-    Reset reset{s};
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        const int type = sqlite3_column_int(s, 1);
-        Entry e{columnText(s, 0), static_cast<Type>(type), {}};
-        char buf[32];
-        switch (type) {
-            case static_cast<int>(Type::Int):
-                e.value.assign(buf, std::to_chars(buf, buf + sizeof buf, sqlite3_column_int64(s, 2)).ptr);
-                break;
-            case static_cast<int>(Type::Float):
-                e.value.assign(buf, std::to_chars(buf, buf + sizeof buf, storedFloat(s, 2, 3)).ptr);
-                break;
-            case static_cast<int>(Type::String):
-                e.value = columnText(s, 4);
-                break;
-            default:
-                continue;  // a row some other program wrote
-        }
-        entries.push_back(std::move(e));
-    }
-    if (rc != SQLITE_DONE) fail("list the preferences");
-    return entries;
 }
 
 }  // namespace eng
