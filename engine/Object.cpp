@@ -53,6 +53,10 @@ bool Object::isChildOf(const Object* ancestor) const {
     return false;
 }
 
+Object::Object(World& world) : world_(&world) { touchTransform(); }
+
+void Object::touchTransform() { transformStamp_ = ++world_->transformClock_; }
+
 void Object::setParent(Object* p, bool keepWorldPose) {
     if (p == parent_) return;
     if (p && p->isChildOf(this)) return;  // would make a cycle
@@ -66,6 +70,7 @@ void Object::setParent(Object* p, bool keepWorldPose) {
         world_->removeRoot(this);
     }
     parent_ = p;
+    touchTransform();
     ++world_->hierarchyVersion_;
     if (p)
         p->children_.push_back(this);
@@ -117,16 +122,17 @@ Vec3 Object::lossyScale() const { return parent_ ? parent_->lossyScale() * local
 
 void Object::setPosition(Vec3 p) {
     if (!parent_) {
-        localPosition_ = p;
+        storeTransform(localPosition_, p);
         return;
     }
     Vec3 ps = parent_->lossyScale();
     Vec3 rel = glm::inverse(parent_->rotation()) * (p - parent_->position());
-    localPosition_ = Vec3(ps.x != 0 ? rel.x / ps.x : 0, ps.y != 0 ? rel.y / ps.y : 0, ps.z != 0 ? rel.z / ps.z : 0);
+    storeTransform(localPosition_,
+                   Vec3(ps.x != 0 ? rel.x / ps.x : 0, ps.y != 0 ? rel.y / ps.y : 0, ps.z != 0 ? rel.z / ps.z : 0));
 }
 
 void Object::setRotation(Quat q) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    storeTransform(localRotation_, glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q));
 }
 
 Mat4 Object::localToWorld() const {
@@ -155,7 +161,7 @@ void Object::rotate(Vec3 eulerDegrees, bool worldSpace) {
     if (worldSpace)
         setRotation(q * rotation());
     else
-        localRotation_ = glm::normalize(localRotation_ * q);
+        storeTransform(localRotation_, glm::normalize(localRotation_ * q));
 }
 
 // ---- components -------------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 // An object is active in the hierarchy when it and all its ancestors are active. Activation is
 // synchronous: setActive(true) runs wake and enable of the subtree before it returns,
 // setActive(false) runs disable and stops the subtree's routines.
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,7 +28,7 @@ public:
     std::string tag = "Untagged";
     int layer = 0;
 
-    explicit Object(World& world) : world_(&world) {}
+    explicit Object(World& world);
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     ~Object();
@@ -64,10 +66,10 @@ public:
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
     Vec3 localEuler() const { return toEuler(localRotation_); }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
-    void setLocalEuler(Vec3 degrees) { localRotation_ = fromEuler(degrees); }
+    void setLocalPosition(Vec3 p) { storeTransform(localPosition_, p); }
+    void setLocalRotation(Quat q) { storeTransform(localRotation_, glm::normalize(q)); }
+    void setLocalScale(Vec3 s) { storeTransform(localScale_, s); }
+    void setLocalEuler(Vec3 degrees) { storeTransform(localRotation_, fromEuler(degrees)); }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -88,6 +90,10 @@ public:
     void lookAt(Vec3 target, Vec3 up = kUp);
     void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
     void rotate(Vec3 eulerDegrees, bool worldSpace = false);
+    // When the local transform (bit for bit) or the parent last changed, on the world's transform clock
+    // (World::transformClock, which ticks on each change): a world pose read when the clock stood at t
+    // is still current while no object up the parent chain has a stamp above t.
+    std::uint64_t transformStamp() const { return transformStamp_; }
 
     // ---- components ----
     // Adds a component; it wakes (and enables) at once when the object is active in the hierarchy.
@@ -148,10 +154,20 @@ public:
 private:
     friend class World;
     void refreshActive(bool parentActive, std::vector<Object*>& activated, std::vector<Object*>& deactivated);
+    void touchTransform();
+    // Writing back the value already there (a standing agent synced every frame) is no change.
+    template <class T>
+    void storeTransform(T& part, const T& value) {
+        if (std::memcmp(&part, &value, sizeof(T)) == 0) return;
+        part = value;
+        touchTransform();
+    }
 
     World* world_;
     std::uint64_t id_ = 0;
     Object* parent_ = nullptr;
+    // Beside the parent link and near `layer`: the physics step reads all three for every collider.
+    std::uint64_t transformStamp_ = 0;  // set at construction: a new object counts as changed
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Vec3 localPosition_{0};

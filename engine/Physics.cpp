@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <typeinfo>
 
 #include "engine/BoxCollider.h"
@@ -25,6 +26,7 @@ constexpr int kSolverPasses = 4;
 constexpr float kContactMargin = 0.005f;  // units: surfaces this close still count as touching
 constexpr float kCandidateMargin = 0.25f;  // units: how near a body's collider a solid must be to be tested
 constexpr float kGroundNormalY = 0.7f;     // a contact normal this upright means "standing on it"
+constexpr std::size_t kPrefetchAhead = 6;  // colliders
 
 }  // namespace
 
@@ -55,6 +57,7 @@ void Physics::addCollider(Collider& c) {
     p.collider = &c;
     p.object = &c.object();
     p.serial = c.serial_;
+    p.mover = c.isCharacterMover();
     if (!bodiesDirty_) {
         // Registering adds one collider: give it its body now rather than refreshing them all.
         for (const Object* a = p.object; a && !p.body; a = a->parent())
@@ -151,9 +154,9 @@ bool Physics::layersCollide(int a, int b) const { return (matrix_[layerIndex(a)]
 // ---- the step ----------------------------------------------------------------------------------
 
 void Physics::step(float dt) {
-    refreshProxies();
+    syncBodies();
     integrate(dt);
-    for (Proxy& p : proxies_) updateShape(p);
+    refreshProxies();
     resolveContacts();
     findTriggerPairs();
     collectEvents();
@@ -161,12 +164,28 @@ void Physics::step(float dt) {
 }
 
 void Physics::refreshProxies() {
-    syncBodies();
-    for (Proxy& p : proxies_) {
-        Collider& c = *p.collider;
+    // Integration moves bodies but changes no layer, trigger flag or kinematic flag, so reading those
+    // after it gives what they were before it.
+    dynamicProxies_.clear();
+    bodyColliders_.clear();
+    const std::size_t n = proxies_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // The colliders and objects lie all over the heap and are cold after a frame's other work:
+        // ask for a few colliders ahead so their loads overlap.
+        if (i + kPrefetchAhead < n) {
+            const Proxy& ahead = proxies_[i + kPrefetchAhead];
+            __builtin_prefetch(&ahead.object->layer);
+            __builtin_prefetch(ahead.collider);
+            __builtin_prefetch(&ahead.collider->isTrigger);
+        }
+        Proxy& p = proxies_[i];
         p.layer = layerIndex(p.object->layer);
-        p.trigger = c.isTrigger && !c.isCharacterMover();
+        p.trigger = p.collider->isTrigger && !p.mover;
         p.dynamic = p.body && !p.body->isKinematic;
+        updateShape(p);
+        if (!p.dynamic) continue;
+        dynamicProxies_.push_back(int(i));
+        if (!p.trigger) bodyColliders_.emplace_back(p.body->index_, int(i));  // the solid ones, for resolveContacts
     }
 }
 
@@ -194,15 +213,29 @@ Rigidbody* Physics::bodyOf(const Collider& c) {
     return proxies_[std::size_t(c.proxy_)].body;
 }
 
+void Physics::beginShapeWrite(Proxy& p) {
+    if (p.written) return;
+    p.lastShape = p.shape;
+    p.written = true;
+}
+
 void Physics::updateShape(Proxy& p) {
     const Collider& c = *p.collider;
-    const Pose pose = worldPose(*p.object);
     Vec4 params{0};
     const bool cacheable = c.shapeParams(params);
-    if (cacheable && p.shapeCached && pose.position == p.pose.position && pose.rotation == p.pose.rotation &&
-        pose.scale == p.pose.scale && params == p.params && c.center == p.center)
-        return;
+    const bool fieldsSame = cacheable && p.shapeCached && params == p.params && c.center == p.center;
+    // Nothing up the parent chain changed since the pose was read: it would read the same again.
+    if (fieldsSame && p.poseClock != 0 && poseUnchangedSince(*p.object, p.poseClock)) return;
+    const Pose pose = worldPose(*p.object);
+    const bool poseSame =
+        pose.position == p.pose.position && pose.rotation == p.pose.rotation && pose.scale == p.pose.scale;
+    // A NaN never compares equal: such a pose is read (and its shape rebuilt) every step.
+    const bool number = pose.position == pose.position && pose.rotation == pose.rotation && pose.scale == pose.scale;
+    p.poseClock = number ? world_->transformClock() : 0;
+    if (fieldsSame && poseSame) return;  // moved and moved back
+    beginShapeWrite(p);
     p.shape = c.shapeAt(pose);
+    p.shapeNaN = !(p.shape == p.shape);
     p.pose = pose;
     p.params = params;
     p.center = c.center;
@@ -252,12 +285,7 @@ Physics::Pair Physics::makePair(const Proxy& p, const Proxy& q) const {
 }
 
 void Physics::resolveContacts() {
-    // The solid colliders of each dynamic body, grouped by body.
-    bodyColliders_.clear();
-    for (std::size_t i = 0; i < proxies_.size(); ++i) {
-        const Proxy& p = proxies_[i];
-        if (p.dynamic && !p.trigger) bodyColliders_.emplace_back(p.body->index_, int(i));
-    }
+    // The solid colliders of each dynamic body (listed by refreshProxies), grouped by body.
     std::sort(bodyColliders_.begin(), bodyColliders_.end());
     for (Rigidbody* b : bodies_) b->count_ = 0;
     for (std::size_t k = 0; k < bodyColliders_.size(); ++k) {
@@ -270,6 +298,7 @@ void Physics::resolveContacts() {
         o.setPosition(o.position() + delta);
         for (int k = b->first_; k < b->first_ + b->count_; ++k) {
             Proxy& moved = proxies_[std::size_t(bodyColliders_[std::size_t(k)].second)];
+            beginShapeWrite(moved);
             geom::translate(moved.shape, delta);
             moved.shapeCached = false;
         }
@@ -342,8 +371,7 @@ void Physics::resolveContacts() {
         if (!pushed) break;
     }
     // Bodies moved: their triggers and children follow from the transforms.
-    for (Proxy& p : proxies_)
-        if (p.dynamic) updateShape(p);
+    for (int i : dynamicProxies_) updateShape(proxies_[std::size_t(i)]);
 }
 
 bool Physics::wasTriggerPair(std::uint64_t lo, std::uint64_t hi) const {
@@ -355,66 +383,143 @@ bool Physics::wasTriggerPair(std::uint64_t lo, std::uint64_t hi) const {
     return it != triggerPairs_.end() && it->lo == lo && it->hi == hi;
 }
 
+inline void Physics::testSweepPair(std::size_t i, std::size_t j) {
+    // Cheap rejections on the packed entries first; the bounds test without branches (it fails often
+    // and unpredictably).
+    const SweepItem& pi = sweepItems_[i];
+    const SweepItem& qi = sweepItems_[j];
+    if (!pi.trigger && !qi.trigger) return;
+    if (!(pi.layerMask & qi.layerBit)) return;
+    if (!((pi.lo.y <= qi.hi.y) & (qi.lo.y <= pi.hi.y) & (pi.lo.z <= qi.hi.z) & (qi.lo.z <= pi.hi.z) &
+          (qi.lo.x <= pi.hi.x) & (pi.lo.x <= qi.hi.x)))
+        return;
+    const Proxy& p = proxies_[std::size_t(pi.proxy)];
+    const Proxy& q = proxies_[std::size_t(qi.proxy)];
+    if (p.object == q.object || (p.body && p.body == q.body)) return;
+    const bool overlapping = (p.dirty || q.dirty) ? geom::overlaps(p.shape, q.shape)
+                                                  : wasTriggerPair(std::min(p.serial, q.serial), std::max(p.serial, q.serial));
+    if (!overlapping) return;
+    Pair rec = makePair(p, q);
+    rec.seq = seq_++;
+    newTriggerPairs_.push_back(rec);
+}
+
 void Physics::findTriggerPairs() {
-    for (Proxy& p : proxies_)
-        p.dirty = allDirty_ || !p.tested || p.layer != p.lastLayer || p.trigger != p.lastTrigger ||
-                  !(p.shape == p.lastShape);
-    // Sort and sweep along x: after sorting by the bounds' low end, every later entry that starts
-    // before this one ends overlaps it on x.
-    // Last step's order is nearly right (most colliders stand still): refresh the keys and insertion-sort,
-    // which gives the same order as a full sort and costs one pass when little moved.
-    if (sweepDirty_ || sweep_.size() != proxies_.size()) {
-        sweep_.clear();
-        for (std::size_t i = 0; i < proxies_.size(); ++i) sweep_.emplace_back(proxies_[i].shape.boundsMin.x, int(i));
-        std::sort(sweep_.begin(), sweep_.end());
-        sweepDirty_ = false;
-    } else {
-        for (auto& entry : sweep_) entry.first = proxies_[std::size_t(entry.second)].shape.boundsMin.x;
-        for (std::size_t i = 1; i < sweep_.size(); ++i) {
-            const auto entry = sweep_[i];
-            std::size_t j = i;
-            for (; j > 0 && entry < sweep_[j - 1]; --j) sweep_[j] = sweep_[j - 1];
-            sweep_[j] = entry;
+    const bool rebuild = sweepDirty_ || sweepItems_.size() != proxies_.size();
+    auto itemOf = [&](const Proxy& p, std::size_t index) {
+        return SweepItem{p.shape.boundsMin, p.shape.boundsMax, 1u << p.layer, matrix_[p.layer], int(index), p.trigger};
+    };
+    // A shape not rewritten since the last search is that search's shape bit for bit, so it compares
+    // equal to it unless it holds a NaN.
+    dirtyProxies_.clear();
+    bool keysChanged = false;
+    for (std::size_t i = 0; i < proxies_.size(); ++i) {
+        Proxy& p = proxies_[i];
+        const bool reshaped = p.written ? !(p.shape == p.lastShape) : p.shapeNaN;
+        p.dirty = allDirty_ || !p.tested || p.layer != p.lastLayer || p.trigger != p.lastTrigger || reshaped;
+        if (p.dirty) dirtyProxies_.push_back(int(i));
+        if (!rebuild && (p.dirty || p.written)) {
+            SweepItem& item = sweepItems_[std::size_t(p.sweepPos)];
+            nanKeys_ -= std::isnan(item.lo.x);
+            item = itemOf(p, i);
+            nanKeys_ += std::isnan(item.lo.x);
+            keysChanged = true;
         }
-    }
-    sweepItems_.resize(sweep_.size());
-    for (std::size_t i = 0; i < sweep_.size(); ++i) {
-        const Proxy& p = proxies_[std::size_t(sweep_[i].second)];
-        sweepItems_[i] = SweepItem{p.shape.boundsMin, p.shape.boundsMax, 1u << p.layer, matrix_[p.layer], p.trigger};
-    }
-    newTriggerPairs_.clear();
-    seq_ = 0;
-    for (std::size_t i = 0; i < sweep_.size(); ++i) {
-        const SweepItem& pi = sweepItems_[i];
-        const float maxX = pi.hi.x;
-        for (std::size_t j = i + 1; j < sweep_.size() && sweep_[j].first <= maxX; ++j) {
-            // Cheap rejections on the packed entry first: the same tests as below, in any order.
-            const SweepItem& qi = sweepItems_[j];
-            if (!pi.trigger && !qi.trigger) continue;
-            if (!(pi.layerMask & qi.layerBit)) continue;
-            if (!(pi.lo.y <= qi.hi.y && qi.lo.y <= pi.hi.y && pi.lo.z <= qi.hi.z && qi.lo.z <= pi.hi.z &&
-                  qi.lo.x <= maxX && pi.lo.x <= qi.hi.x))
-                continue;
-            const Proxy& p = proxies_[std::size_t(sweep_[i].second)];
-            const Proxy& q = proxies_[std::size_t(sweep_[j].second)];
-            if (p.object == q.object || (p.body && p.body == q.body)) continue;
-            const std::uint64_t lo = std::min(p.serial, q.serial), hi = std::max(p.serial, q.serial);
-            const bool overlapping =
-                (p.dirty || q.dirty) ? geom::overlaps(p.shape, q.shape) : wasTriggerPair(lo, hi);
-            if (!overlapping) continue;
-            Pair rec = makePair(p, q);
-            rec.seq = seq_++;
-            newTriggerPairs_.push_back(rec);
-        }
-    }
-    std::sort(newTriggerPairs_.begin(), newTriggerPairs_.end());
-    for (Proxy& p : proxies_) {
-        p.lastShape = p.shape;
+        p.written = false;
         p.lastLayer = p.layer;
         p.lastTrigger = p.trigger;
         p.tested = true;
     }
+    if (rebuild) {
+        sweepItems_.clear();
+        nanKeys_ = 0;
+        for (std::size_t i = 0; i < proxies_.size(); ++i) {
+            sweepItems_.push_back(itemOf(proxies_[i], i));
+            nanKeys_ += std::isnan(sweepItems_.back().lo.x);
+        }
+        std::sort(sweepItems_.begin(), sweepItems_.end(), [](const SweepItem& x, const SweepItem& y) {
+            return x.lo.x < y.lo.x || (!(y.lo.x < x.lo.x) && x.proxy < y.proxy);
+        });
+        for (std::size_t i = 0; i < sweepItems_.size(); ++i) proxies_[std::size_t(sweepItems_[i].proxy)].sweepPos = int(i);
+        sweepDirty_ = false;
+    } else if (keysChanged || nanKeys_ > 0) {
+        sortSweep();
+    }
+
+    newTriggerPairs_.clear();
+    seq_ = 0;
+    const std::size_t n = sweepItems_.size();
+    if (nanKeys_ > 0) {
+        // A NaN key leaves the order unsorted, and the sweep's early stop then hides pairs: search every
+        // entry the plain way, still pairs included.
+        for (std::size_t i = 0; i < n; ++i) {
+            const float maxX = sweepItems_[i].hi.x;
+            for (std::size_t j = i + 1; j < n && sweepItems_[j].lo.x <= maxX; ++j) testSweepPair(i, j);
+        }
+        std::sort(newTriggerPairs_.begin(), newTriggerPairs_.end());
+    } else {
+        // Sorted by min x, every later entry that starts before this one ends overlaps it on x. A changed
+        // entry looks at all of those, an unchanged one at the changed ones only.
+        dirtyPos_.clear();
+        for (int i : dirtyProxies_) dirtyPos_.push_back(proxies_[std::size_t(i)].sweepPos);
+        std::sort(dirtyPos_.begin(), dirtyPos_.end());
+        dirtyKeys_.clear();
+        for (int pos : dirtyPos_) dirtyKeys_.push_back(sweepItems_[std::size_t(pos)].lo.x);
+        const std::size_t nd = dirtyPos_.size();
+        for (std::size_t i = 0, k = 0; i < n && k < nd; ++i) {
+            const float maxX = sweepItems_[i].hi.x;
+            if (std::size_t(dirtyPos_[k]) == i) {
+                ++k;
+                for (std::size_t j = i + 1; j < n && sweepItems_[j].lo.x <= maxX; ++j) testSweepPair(i, j);
+            } else {
+                for (std::size_t m = k; m < nd && dirtyKeys_[m] <= maxX; ++m) testSweepPair(i, std::size_t(dirtyPos_[m]));
+            }
+        }
+        std::sort(newTriggerPairs_.begin(), newTriggerPairs_.end());
+        // Pairs of two unchanged colliders: the sweep would meet exactly those whose bounds still overlap
+        // and keep the ones that overlapped last step, so take those over (the body may have changed).
+        carriedPairs_.clear();
+        for (const Pair& r : triggerPairs_) {
+            const Proxy& p = proxies_[std::size_t(r.a->proxy_)];
+            const Proxy& q = proxies_[std::size_t(r.b->proxy_)];
+            if (p.dirty || q.dirty) continue;
+            const SweepItem& pi = sweepItems_[std::size_t(p.sweepPos)];
+            const SweepItem& qi = sweepItems_[std::size_t(q.sweepPos)];
+            if (!pi.trigger && !qi.trigger) continue;
+            if (!(pi.layerMask & qi.layerBit)) continue;
+            if (!(pi.lo.x <= qi.hi.x && qi.lo.x <= pi.hi.x && pi.lo.y <= qi.hi.y && qi.lo.y <= pi.hi.y &&
+                  pi.lo.z <= qi.hi.z && qi.lo.z <= pi.hi.z))
+                continue;
+            if (p.object == q.object || (p.body && p.body == q.body)) continue;
+            carriedPairs_.push_back(r);
+        }
+        if (!carriedPairs_.empty()) {
+            mergedPairs_.clear();
+            std::merge(newTriggerPairs_.begin(), newTriggerPairs_.end(), carriedPairs_.begin(), carriedPairs_.end(),
+                       std::back_inserter(mergedPairs_));
+            newTriggerPairs_.swap(mergedPairs_);
+        }
+    }
     allDirty_ = false;
+}
+
+void Physics::sortSweep() {
+    // Last step's order is nearly right (most colliders stand still): insertion sort gives the same
+    // order as a full sort and costs one pass when little moved.
+    auto less = [](const SweepItem& x, const SweepItem& y) {
+        return x.lo.x < y.lo.x || (!(y.lo.x < x.lo.x) && x.proxy < y.proxy);
+    };
+    for (std::size_t i = 1; i < sweepItems_.size(); ++i) {
+        if (!less(sweepItems_[i], sweepItems_[i - 1])) continue;
+        const SweepItem entry = sweepItems_[i];
+        std::size_t j = i;
+        for (; j > 0 && less(entry, sweepItems_[j - 1]); --j) {
+            sweepItems_[j] = sweepItems_[j - 1];
+            proxies_[std::size_t(sweepItems_[j].proxy)].sweepPos = int(j);
+        }
+        sweepItems_[j] = entry;
+        proxies_[std::size_t(entry.proxy)].sweepPos = int(j);
+    }
 }
 
 void Physics::collectEvents() {

@@ -10,7 +10,9 @@
 //   3. trigger pairs are found: a trigger against any collider or trigger, layers permitting, never two
 //      colliders of one object or of one body. Only pairs where one side changed since the last step
 //      (moved, turned, resized, changed layer or trigger flag, or is new) are tested again; a pair of
-//      unchanged colliders keeps its state, so a still pair that overlaps stays reported.
+//      unchanged colliders keeps its state, so a still pair that overlaps stays reported. The search
+//      sweeps along x from the changed colliders only, and the still pairs are taken over from the
+//      last step's list (bounds, layers and bodies checked again), never searched for.
 //   4. callbacks, over a snapshot of this step's events, triggers first:
 //        onTriggerEnter on the first overlapping step, onTriggerStay on every later step of the overlap,
 //        onTriggerExit on the first step they no longer overlap (or no longer form a trigger pair);
@@ -22,7 +24,8 @@
 // A collider that leaves physics (disabled, its object deactivated or destroyed) ends its contacts
 // without any callback. Steady-state stepping reuses its buffers and does not allocate.
 // Kept between steps: each collider's body (refreshed when a body joins or leaves or any object changes
-// parent) and its world shape (rebuilt when its world pose or shape fields differ from the last build).
+// parent) and its world shape (rebuilt when its world pose or shape fields differ from the last build;
+// the pose is read again only when an object up its parent chain has a newer Object::transformStamp()).
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -102,21 +105,27 @@ private:
     void removeBody(Rigidbody& b);
 
     struct Proxy {
+        // Read by every step for every collider, kept together.
         Collider* collider = nullptr;
         Object* object = nullptr;
-        std::uint64_t serial = 0;
-        WorldShape shape;       // this step's
-        WorldShape lastShape;   // as last tested
         Rigidbody* body = nullptr;  // valid once syncBodies() ran
-        Pose pose;                  // the world pose `shape` was built from
-        Vec4 params{0};             // and the shape fields
-        Vec3 center{0};
-        bool shapeCached = false;   // shape matches pose, params and center
+        std::uint64_t serial = 0;
+        std::uint64_t poseClock = 0;  // World::transformClock() when `pose` was read; 0: read it again
         int layer = 0, lastLayer = 0;
+        int sweepPos = 0;             // its entry in sweepItems_ (while sweepDirty_ is false)
+        bool mover = false;           // a CharacterMover, never a trigger (fixed by its type)
         bool trigger = false, lastTrigger = false;
-        bool tested = false;    // lastShape holds a tested state
+        bool tested = false;    // it took part in a pair search
         bool dirty = true;
         bool dynamic = false;   // on a dynamic body
+        bool shapeCached = false;   // shape matches pose, params and center
+        bool written = false;       // shape rewritten since the last search; lastShape holds the searched one
+        bool shapeNaN = false;      // shape holds a NaN, so it never compares equal to itself
+        Vec4 params{0};             // the shape fields `shape` was built from
+        Vec3 center{0};
+        Pose pose;                  // and the world pose
+        WorldShape shape;       // this step's
+        WorldShape lastShape;   // as last searched, while `written`
     };
     struct Pair {
         std::uint64_t lo = 0, hi = 0;  // serials, lo < hi
@@ -138,14 +147,17 @@ private:
     };
 
     static int layerIndex(int layer) { return layer >= 0 && layer < kLayerCount ? layer : 0; }
-    void refreshProxies();
+    void refreshProxies();              // fields, shapes and the lists of dynamic colliders, after integrate
     void syncBodies();                  // refreshes every proxy's body when bodies or parents changed
     void updateShape(Proxy& p);         // this step's world shape, rebuilt only when it changed
+    static void beginShapeWrite(Proxy& p);  // keeps the searched shape before the first change after a search
     Rigidbody* bodyOf(const Collider& c);  // the registered collider's body (synced)
     Rigidbody* bodyOf(const Object& o) const;
     void integrate(float dt);
     void resolveContacts();
     void findTriggerPairs();
+    void sortSweep();                   // sweepItems_ by bounds min x, refreshed where colliders changed
+    void testSweepPair(std::size_t i, std::size_t j);  // sweep entries i < j: recorded when they overlap
     void collectEvents();
     void dispatch();
     void deliver(std::size_t eventIndex, bool sideA);
@@ -164,18 +176,23 @@ private:
     std::vector<Proxy> proxies_;
     std::vector<Rigidbody*> bodies_;
     std::vector<std::pair<int, int>> bodyColliders_;  // (body index, proxy index) of solid colliders on dynamic bodies
+    std::vector<int> dynamicProxies_;                 // proxy indices on dynamic bodies, this step
     std::vector<int> candidates_;                     // proxy indices near each entry of bodyColliders_
     std::vector<std::pair<int, int>> candidateRanges_;  // (first, count) into candidates_, per bodyColliders_ entry
-    std::vector<std::pair<float, int>> sweep_;        // (bounds min x, proxy index)
-    // What the pair search reads of each sweep entry, packed in sweep order so the inner loop stays in
-    // one small array: the bounds, the layer, and whether it is a trigger.
+    // What the pair search reads of each collider, packed and sorted by (bounds min x, proxy index) so
+    // the inner loop stays in one small array: the bounds, the layer, and whether it is a trigger.
     struct SweepItem {
         Vec3 lo, hi;
         std::uint32_t layerBit, layerMask;  // 1 << layer, and the layers it collides with
+        int proxy;
         bool trigger;
     };
     std::vector<SweepItem> sweepItems_;
-    std::vector<Pair> triggerPairs_, newTriggerPairs_;
+    std::size_t nanKeys_ = 0;           // sweep entries whose min x is NaN (they break the sorted order)
+    std::vector<int> dirtyProxies_;     // proxy indices that changed since the last search
+    std::vector<int> dirtyPos_;         // their sweep positions, ascending
+    std::vector<float> dirtyKeys_;      // and those entries' min x, packed for the unchanged entries' scan
+    std::vector<Pair> triggerPairs_, newTriggerPairs_, carriedPairs_, mergedPairs_;
     std::vector<Pair> collisionPairs_, newCollisionPairs_;
     std::vector<Event> events_;
     bool dispatching_ = false;

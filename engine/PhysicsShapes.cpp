@@ -1,7 +1,9 @@
 #include "engine/PhysicsShapes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/Object.h"
@@ -25,6 +27,12 @@ Pose worldPose(const Object& o) {
         pose.scale = pose.scale * c->localScale();
     }
     return pose;
+}
+
+bool poseUnchangedSince(const Object& o, std::uint64_t clock) {
+    for (const Object* p = &o; p; p = p->parent())
+        if (p->transformStamp() > clock) return false;
+    return true;
 }
 
 bool WorldShape::operator==(const WorldShape& o) const {
@@ -91,6 +99,38 @@ bool segmentTouchesBox(Vec3 la, Vec3 lb, Vec3 h) {
     return true;
 }
 
+// The ternary search of an upright core over a box face, from the core's low end `ay`, its rise `dy`
+// and the box's half height `hy` (box frame): the middle of the final interval. It reads nothing else,
+// so its answers are kept by those three values bit for bit; standing capsules (customers on one
+// floor) ask the same question every step.
+float uprightSearch(float ay, float dy, float hy) {
+    struct Answer {
+        std::uint32_t ay = 0, dy = 0, hy = 0;
+        float mid = 0;
+        bool known = false;
+    };
+    thread_local Answer answers[16];
+    const std::uint32_t kay = std::bit_cast<std::uint32_t>(ay), kdy = std::bit_cast<std::uint32_t>(dy),
+                        khy = std::bit_cast<std::uint32_t>(hy);
+    Answer& slot = answers[((kay * 0x9E3779B1u) ^ (kdy * 0x85EBCA77u) ^ (khy * 0xC2B2AE3Du)) >> 28];
+    if (slot.known && slot.ay == kay && slot.dy == kdy && slot.hy == khy) return slot.mid;
+    auto dist2 = [&](float t) {
+        const float qy = ay + dy * t;
+        const float e = qy - glm::clamp(qy, -hy, hy);
+        return e * e;
+    };
+    float lo = 0, hi = 1;
+    for (int i = 0; i < 40; ++i) {
+        float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+        if (dist2(m1) < dist2(m2))
+            hi = m2;
+        else
+            lo = m1;
+    }
+    slot = Answer{kay, kdy, khy, (lo + hi) * 0.5f, true};
+    return slot.mid;
+}
+
 // Rounded shape `s` against box `box`, normal pushing `s` away from the box.
 ShapeContact roundedVsBox(const WorldShape& s, const WorldShape& box) {
     const Quat inv = glm::inverse(box.rotation);
@@ -109,23 +149,23 @@ ShapeContact roundedVsBox(const WorldShape& s, const WorldShape& box) {
         // bit for bit, so the search takes the same steps.
         const bool upright = la.x == lb.x && la.z == lb.z && -h.x <= la.x && la.x <= h.x && -h.z <= la.z &&
                              la.z <= h.z;
-        const float ay = la.y, dy = lb.y - la.y;
-        auto dist2Upright = [&](float t) {
-            const float qy = ay + dy * t;
-            const float e = qy - glm::clamp(qy, -h.y, h.y);
-            return e * e;
-        };
-        float lo = 0, hi = 1;
+        float mid = 0.5f;  // the middle of the untouched interval [0, 1]
         if (glm::length(lb - la) > kEps) {
-            for (int i = 0; i < 40; ++i) {
-                float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-                if (upright ? dist2Upright(m1) < dist2Upright(m2) : dist2(m1) < dist2(m2))
-                    hi = m2;
-                else
-                    lo = m1;
+            if (upright) {
+                mid = uprightSearch(la.y, lb.y - la.y, h.y);
+            } else {
+                float lo = 0, hi = 1;
+                for (int i = 0; i < 40; ++i) {
+                    float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+                    if (dist2(m1) < dist2(m2))
+                        hi = m2;
+                    else
+                        lo = m1;
+                }
+                mid = (lo + hi) * 0.5f;
             }
         }
-        Vec3 q = la + (lb - la) * ((lo + hi) * 0.5f);
+        Vec3 q = la + (lb - la) * mid;
         Vec3 cq = glm::clamp(q, -h, h);
         Vec3 d = q - cq;
         float dist = glm::length(d);
@@ -175,6 +215,21 @@ ShapeContact roundedVsBox(const WorldShape& s, const WorldShape& box) {
     Vec3 mid = closestPointOnSegment(la, lb, Vec3(0));
     c.point = box.center + box.rotation * glm::clamp(mid, -h, h);
     return c;
+}
+
+// True only when roundedVsBox(s, box) would give a separation of zero or more, found without its
+// search: the gap between the box and the bounds of the core (in the box's frame) already exceeds the
+// radius by a margin far above the rounding of either computation (1e-4 of the sizes involved, where
+// float rounding is near 1e-7 of them). Near misses return false and take the full test.
+bool roundedClearOfBox(const WorldShape& s, const WorldShape& box) {
+    const Quat inv = glm::inverse(box.rotation);
+    const Vec3 la = inv * (s.a - box.center), lb = inv * (s.b - box.center);
+    const Vec3 h = box.halfExtents;
+    const Vec3 gap = glm::max(glm::max(glm::min(la, lb) - h, -h - glm::max(la, lb)), Vec3(0));
+    const Vec3 size = glm::max(glm::max(glm::abs(la), glm::abs(lb)), glm::abs(h));
+    const float radius = std::max(s.radius, 0.0f);
+    const float reach = radius + 1e-4f * (std::max({size.x, size.y, size.z}) + radius) + 1e-6f;
+    return glm::dot(gap, gap) > reach * reach;  // false for NaN or infinite inputs
 }
 
 ShapeContact boxVsBox(const WorldShape& A, const WorldShape& B) {
@@ -304,6 +359,7 @@ ShapeContact contact(const WorldShape& a, const WorldShape& b) {
 
 bool overlaps(const WorldShape& a, const WorldShape& b) {
     if (!boundsOverlap(a, b)) return false;
+    if (a.rounded() != b.rounded() && roundedClearOfBox(a.rounded() ? a : b, a.rounded() ? b : a)) return false;
     return contact(a, b).separation < 0;
 }
 

@@ -24,6 +24,9 @@ struct Pose {
     Vec3 scale{1};
 };
 Pose worldPose(const Object& o);
+// True when worldPose(o) read now would give what it gave while World::transformClock() stood at
+// `clock`: no object from `o` up to its root changed its transform or parent since.
+bool poseUnchangedSince(const Object& o, std::uint64_t clock);
 
 // ---- shapes ----
 
@@ -72,7 +75,8 @@ inline bool boundsOverlap(const WorldShape& a, const WorldShape& b, float margin
 
 // Signed distance between the shapes with the direction that separates `a` from `b`.
 ShapeContact contact(const WorldShape& a, const WorldShape& b);
-// True when the shapes overlap by more than nothing (touching surfaces do not count).
+// True when the shapes overlap by more than nothing (touching surfaces do not count): the same answer
+// as contact(a, b).separation < 0, sooner for shapes clearly apart.
 bool overlaps(const WorldShape& a, const WorldShape& b);
 // The point of the shape nearest `p`; `p` itself when it lies inside.
 Vec3 closestPoint(const WorldShape& s, Vec3 p);

@@ -57,6 +57,8 @@ public:
     const std::vector<Object*>& roots() const { return roots_; }
     // Goes up whenever an object changes parent; caches of "what is above me" compare it.
     std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    // Ticks whenever any object's local transform or parent changes (see Object::transformStamp).
+    std::uint64_t transformClock() const { return transformClock_; }
     std::size_t objectCount() const { return objects_.size(); }
 
     // ---- batches: objects built between begin and end wake together, in execution order ----
@@ -106,6 +108,7 @@ private:
     bool listHoles_ = false;
     std::uint64_t nextObjectId_ = 1;
     std::uint64_t hierarchyVersion_ = 0;
+    std::uint64_t transformClock_ = 0;
     std::uint64_t nextComponentOrder_ = 1;
     RoutineScheduler routines_;
 };

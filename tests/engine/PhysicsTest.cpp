@@ -737,4 +737,165 @@ TEST(PhysicsComponents, DestroyingAnObjectEndsItsContactsSilently) {
     EXPECT_EQ(w.physics.colliders().size(), 2u);
 }
 
+// ---- colliders that did not change --------------------------------------------------------------
+// The step tests again only what changed; these pin the ways a change can reach a collider.
+
+struct AncestorMove {
+    const char* name;
+    Vec3 crateAt;  // where the trigger lands after the move (it starts at (2, 0, 0), size 1)
+    std::function<void(Object& grandparent, Object& parent, Object& child, Object& elsewhere)> move;
+};
+
+void PrintTo(const AncestorMove& k, std::ostream* os) { *os << k.name; }
+
+class PhysicsTriggerUnderAMovedAncestor : public ::testing::TestWithParam<AncestorMove> {};
+
+TEST_P(PhysicsTriggerUnderAMovedAncestor, EntersAStillColliderThoughItsOwnTransformNeverChanged) {
+    const AncestorMove& k = GetParam();
+    PhysicsWorld w;
+    Object& grandparent = w.world.create("grandparent");
+    Object& parent = w.world.create("parent", &grandparent);
+    Object& child = w.world.create("child", &parent);
+    child.setLocalPosition(Vec3(2, 0, 0));
+    child.add<BoxCollider>().isTrigger = true;
+    auto& log = child.add<ContactLog>();
+    Object& elsewhere = w.world.create("elsewhere");
+    elsewhere.setPosition(Vec3(2, 0, 0));
+    w.box("crate", k.crateAt, Vec3(1));
+    w.steps(3);
+    ASSERT_EQ(log.enters, 0);
+
+    k.move(grandparent, parent, child, elsewhere);
+    w.steps(2);
+    EXPECT_EQ(log.enters, 1);
+    EXPECT_EQ(log.stays, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, PhysicsTriggerUnderAMovedAncestor,
+    ::testing::Values(
+        AncestorMove{"ParentSetPosition", {4, 0, 0}, [](Object&, Object& p, Object&, Object&) { p.setPosition({2, 0, 0}); }},
+        AncestorMove{"ParentSetLocalPosition", {4, 0, 0},
+                     [](Object&, Object& p, Object&, Object&) { p.setLocalPosition({2, 0, 0}); }},
+        AncestorMove{"ParentTranslate", {4, 0, 0}, [](Object&, Object& p, Object&, Object&) { p.translate({2, 0, 0}); }},
+        AncestorMove{"GrandparentSetLocalPosition", {4, 0, 0},
+                     [](Object& g, Object&, Object&, Object&) { g.setLocalPosition({2, 0, 0}); }},
+        AncestorMove{"GrandparentSetLocalScale", {4, 0, 0},
+                     [](Object& g, Object&, Object&, Object&) { g.setLocalScale({2, 2, 2}); }},
+        AncestorMove{"ParentSetLocalEuler", {-2, 0, 0},
+                     [](Object&, Object& p, Object&, Object&) { p.setLocalEuler({0, 180, 0}); }},
+        AncestorMove{"ParentSetEuler", {-2, 0, 0}, [](Object&, Object& p, Object&, Object&) { p.setEuler({0, 180, 0}); }},
+        AncestorMove{"ParentSetLocalRotation", {-2, 0, 0},
+                     [](Object&, Object& p, Object&, Object&) { p.setLocalRotation(fromEuler({0, 180, 0})); }},
+        AncestorMove{"ParentRotateLocally", {-2, 0, 0},
+                     [](Object&, Object& p, Object&, Object&) { p.rotate({0, 180, 0}); }},
+        AncestorMove{"ParentRotateInWorldSpace", {-2, 0, 0},
+                     [](Object&, Object& p, Object&, Object&) { p.rotate({0, 180, 0}, true); }},
+        AncestorMove{"ChildMovedUnderAnotherParentKeepingLocalValues", {4, 0, 0},
+                     [](Object&, Object&, Object& c, Object& e) { c.setParent(&e, false); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PhysicsTrigger, AColliderMovedAndMovedBackBetweenStepsKeepsItsContact) {
+    PhysicsWorld w;
+    w.box("zone", Vec3(0), Vec3(2), true);
+    Object& crate = w.box("crate", Vec3(0.5f, 0, 0), Vec3(0.5f));
+    auto& log = crate.add<ContactLog>();
+    w.steps(2);
+    ASSERT_EQ(log.enters, 1);
+    for (int i = 0; i < 3; ++i) {
+        crate.setPosition(Vec3(10, 0, 0));
+        crate.setEuler(Vec3(0, 45, 0));
+        crate.setEuler(Vec3(0));
+        crate.setPosition(Vec3(0.5f, 0, 0));
+        w.steps(1);
+    }
+    EXPECT_EQ(log.enters, 1);
+    EXPECT_EQ(log.exits, 0);
+    EXPECT_EQ(log.stays, 4);
+    // Moved away and left there, it leaves at the next step.
+    crate.setPosition(Vec3(10, 0, 0));
+    w.steps(1);
+    EXPECT_EQ(log.exits, 1);
+}
+
+TEST(PhysicsTrigger, StillPairsKeepStayingWhileOthersMoveAndEndWhenTheyBecomeOneBody) {
+    PhysicsWorld w;
+    Object& holder = w.world.create("holder");
+    Object& zone = w.world.create("zone", &holder);
+    auto& zoneBox = zone.add<BoxCollider>();
+    zoneBox.size = Vec3(2);
+    zoneBox.isTrigger = true;
+    auto& log = zone.add<ContactLog>();
+    Object& crate = w.world.create("crate", &holder);
+    crate.setLocalPosition(Vec3(0.5f, 0, 0));
+    crate.add<BoxCollider>().size = Vec3(0.5f);
+    // A ball crossing the zone on the far side keeps the search busy around the still pair.
+    w.ball("ball", Vec3(-3, 0, 0.5f), Vec3(5, 0, 0));
+    w.steps(50);
+    EXPECT_EQ(log.enters, 2);  // the crate at step 1, the ball at step 18
+    EXPECT_EQ(log.exits, 1);   // the ball, at step 43
+    EXPECT_TRUE(w.physics.triggerContact(zoneBox, *crate.get<BoxCollider>()));
+    EXPECT_EQ(log.stays, 49 + 24);
+
+    // A body on the common parent makes both colliders one body: their pair ends with a leave.
+    holder.add<Rigidbody>().isKinematic = true;
+    w.steps(1);
+    EXPECT_EQ(log.exits, 2);
+    EXPECT_EQ(w.physics.triggerContactCount(), 0u);
+}
+
+TEST(PhysicsTrigger, ABodyPushedIntoAZoneByAKinematicOneEntersItAtThatStep) {
+    PhysicsWorld w;
+    Object& zone = w.box("zone", Vec3(1, 0, 0), Vec3(1), true);  // x 0.5 .. 1.5
+    auto& log = zone.add<ContactLog>();
+    Object& ball = w.ball("ball", Vec3(0), Vec3(0));  // at rest, x -0.25 .. 0.25
+    Object& paddle = w.box("paddle", Vec3(-2, 0, 0), Vec3(1));
+    paddle.add<Rigidbody>().isKinematic = true;
+    w.steps(2);
+    ASSERT_EQ(log.enters, 0);
+    // The paddle overlaps the ball by 0.3: the push alone (the ball has no speed) carries it into the zone.
+    paddle.setPosition(Vec3(-0.45f, 0, 0));
+    w.steps(1);
+    EXPECT_NEAR(ball.position().x, 0.3f, 1e-3f);
+    EXPECT_EQ(log.enters, 1);
+    w.steps(1);
+    EXPECT_EQ(log.stays, 1);
+}
+
+// Trigger pairs skip the full rounded-against-box test when the shapes are clearly apart; the answer
+// must stay the full test's, above all near touching (customers standing on a floor).
+TEST(PhysicsShape, OverlapsGivesTheContactTestsAnswerNearTouching) {
+    const WorldShape floorBoxes[] = {geom::box(at({0, -0.5f, 0}), {}, {200, 1, 200}),
+                                     geom::box(at({3, 1, -2}, {0, 30, 0}), {}, {2, 1, 3}),
+                                     geom::box(at({-4, 2, 5}, {20, 10, 35}), {0.5f, 0, 0}, {1, 2, 1})};
+    const float offsets[] = {-0.01f, -1e-5f, 0, 1e-6f, 1e-5f, 1e-3f, 0.05f, 0.3f, 1.5f};
+    int tested = 0, overlapping = 0;
+    for (const WorldShape& box : floorBoxes) {
+        for (int dir = 0; dir < 26; ++dir) {
+            // Directions toward the faces, edges and corners, turned with the box.
+            const Vec3 d(float(dir % 3) - 1, float(dir / 3 % 3) - 1, float(dir / 9 % 3) - 1);
+            if (d == Vec3(0)) continue;
+            const Vec3 e = box.halfExtents * d;
+            for (float off : offsets)
+                for (int kind = 0; kind < 3; ++kind) {
+                    const float r = 0.3f;
+                    const Vec3 c = box.center + box.rotation * (e + glm::normalize(d) * (r + off));
+                    // A sphere, an upright capsule standing with its foot there, a lying capsule.
+                    const WorldShape s = kind == 0   ? geom::sphere(at(c), {}, r)
+                                         : kind == 1 ? geom::capsule(at(c), {0, 0.9f, 0}, r, 1.8f, 1)
+                                                     : geom::capsule(at(c, {0, 45, 0}), {}, r, 1.5f, 0);
+                    for (int twice = 0; twice < 2; ++twice) {  // asked again, the answer is the same
+                        const bool want = geom::contact(s, box).separation < 0;
+                        EXPECT_EQ(geom::overlaps(s, box), want) << "dir " << dir << " off " << off << " kind " << kind;
+                        EXPECT_EQ(geom::overlaps(box, s), geom::contact(box, s).separation < 0);
+                        ++tested;
+                        overlapping += want;
+                    }
+                }
+        }
+    }
+    EXPECT_GT(overlapping, 0);
+    EXPECT_LT(overlapping, tested);
+}
+
 }  // namespace
