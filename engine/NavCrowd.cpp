@@ -61,7 +61,8 @@ bool NavCrowd::init(const NavMesh& mesh, int maxAgents, float maxAgentRadius, st
         return fail("Detour could not make a path query");
 
     dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
-    // Detour's "medium" adaptive sampling: smooth enough for walkers, cheap enough for hundreds.
+    // The lightest of Detour's usual adaptive patterns (11 samples a step): smooth enough for walkers,
+    // cheap enough for hundreds.
     avoidance.velBias = 0.5f;
     avoidance.adaptiveDivs = 5;
     avoidance.adaptiveRings = 2;
