@@ -99,6 +99,20 @@ bool segmentTouchesBox(Vec3 la, Vec3 lb, Vec3 h) {
     return true;
 }
 
+// The middle of the final interval of a 40-step ternary search for the minimum of `f`, convex on [0, 1].
+template <class F>
+float ternaryMinimum(F&& f) {
+    float lo = 0, hi = 1;
+    for (int i = 0; i < 40; ++i) {
+        float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+        if (f(m1) < f(m2))
+            hi = m2;
+        else
+            lo = m1;
+    }
+    return (lo + hi) * 0.5f;
+}
+
 // The ternary search of an upright core over a box face, from the core's low end `ay`, its rise `dy`
 // and the box's half height `hy` (box frame): the middle of the final interval. It reads nothing else,
 // so its answers are kept by those three values bit for bit; standing capsules (customers on one
@@ -119,15 +133,7 @@ float uprightSearch(float ay, float dy, float hy) {
         const float e = qy - glm::clamp(qy, -hy, hy);
         return e * e;
     };
-    float lo = 0, hi = 1;
-    for (int i = 0; i < 40; ++i) {
-        float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-        if (dist2(m1) < dist2(m2))
-            hi = m2;
-        else
-            lo = m1;
-    }
-    slot = Answer{kay, kdy, khy, (lo + hi) * 0.5f, true};
+    slot = Answer{kay, kdy, khy, ternaryMinimum(dist2), true};
     return slot.mid;
 }
 
@@ -154,15 +160,7 @@ ShapeContact roundedVsBox(const WorldShape& s, const WorldShape& box) {
             if (upright) {
                 mid = uprightSearch(la.y, lb.y - la.y, h.y);
             } else {
-                float lo = 0, hi = 1;
-                for (int i = 0; i < 40; ++i) {
-                    float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-                    if (dist2(m1) < dist2(m2))
-                        hi = m2;
-                    else
-                        lo = m1;
-                }
-                mid = (lo + hi) * 0.5f;
+                mid = ternaryMinimum(dist2);
             }
         }
         Vec3 q = la + (lb - la) * mid;

@@ -54,22 +54,18 @@ public:
     explicit Onlooker(const fs::path& file) { sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, "unix"); }
     ~Onlooker() { sqlite3_close(db_); }
     void run(const char* sql) { ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
-    std::int64_t rows() {
+    std::int64_t rows() { return number("SELECT count(*) FROM kv"); }
+    std::int64_t dataVersion() { return number("PRAGMA data_version"); }
+
+private:
+    // The first column of the first row of `sql`; -1 when there is none.
+    std::int64_t number(const char* sql) {
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db_, "SELECT count(*) FROM kv", -1, &s, nullptr);
-        std::int64_t n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+        sqlite3_prepare_v2(db_, sql, -1, &s, nullptr);
+        const std::int64_t n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
         sqlite3_finalize(s);
         return n;
     }
-    std::int64_t dataVersion() {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &s, nullptr);
-        std::int64_t v = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
-        sqlite3_finalize(s);
-        return v;
-    }
-
-private:
     sqlite3* db_ = nullptr;
 };
 
