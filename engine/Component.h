@@ -108,14 +108,7 @@ private:
     std::vector<std::uint32_t> routines_;  // scheduler slots of the routines this component owns
 };
 
-// Implements clone() for a concrete component.
-namespace detail {
-// False only when `Member` is provably the do-nothing hook of Component itself; an overload set or an
-// override anywhere between counts as a hook in use.
-template <class Member>
-constexpr bool usesHook(Member) { return !std::is_same_v<Member, void (Component::*)()>; }
-}  // namespace detail
-
+// Implements clone() and frameHooks() for a concrete component.
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
 public:
@@ -124,23 +117,14 @@ public:
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
     std::uint8_t frameHooks() const override {
-        std::uint8_t hooks = 0;
-        if constexpr (requires { detail::usesHook(&Derived::fixedUpdate); }) {
-            if (detail::usesHook(&Derived::fixedUpdate)) hooks |= Component::kFixedUpdate;
-        } else {
-            hooks |= Component::kFixedUpdate;
-        }
-        if constexpr (requires { detail::usesHook(&Derived::update); }) {
-            if (detail::usesHook(&Derived::update)) hooks |= Component::kUpdate;
-        } else {
-            hooks |= Component::kUpdate;
-        }
-        if constexpr (requires { detail::usesHook(&Derived::lateUpdate); }) {
-            if (detail::usesHook(&Derived::lateUpdate)) hooks |= Component::kLateUpdate;
-        } else {
-            hooks |= Component::kLateUpdate;
-        }
-        return hooks;
+        // A hook that is still Component's own do-nothing one is unused. An override anywhere between,
+        // or a name that is no plain member pointer (an overload set, a private one), counts as used.
+        using Plain = void (Component::*)();
+        constexpr bool fixedUnused = requires { requires std::is_same_v<decltype(&Derived::fixedUpdate), Plain>; };
+        constexpr bool updateUnused = requires { requires std::is_same_v<decltype(&Derived::update), Plain>; };
+        constexpr bool lateUnused = requires { requires std::is_same_v<decltype(&Derived::lateUpdate), Plain>; };
+        return std::uint8_t((fixedUnused ? 0 : Component::kFixedUpdate) | (updateUnused ? 0 : Component::kUpdate) |
+                            (lateUnused ? 0 : Component::kLateUpdate));
     }
 };
 

@@ -26,7 +26,6 @@ constexpr int kSolverPasses = 4;
 constexpr float kContactMargin = 0.005f;  // units: surfaces this close still count as touching
 constexpr float kCandidateMargin = 0.25f;  // units: how near a body's collider a solid must be to be tested
 constexpr float kGroundNormalY = 0.7f;     // a contact normal this upright means "standing on it"
-constexpr std::size_t kPrefetchAhead = 6;  // colliders
 
 }  // namespace
 
@@ -170,14 +169,6 @@ void Physics::refreshProxies() {
     bodyColliders_.clear();
     const std::size_t n = proxies_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        // The colliders and objects lie all over the heap and are cold after a frame's other work:
-        // ask for a few colliders ahead so their loads overlap.
-        if (i + kPrefetchAhead < n) {
-            const Proxy& ahead = proxies_[i + kPrefetchAhead];
-            __builtin_prefetch(&ahead.object->layer);
-            __builtin_prefetch(ahead.collider);
-            __builtin_prefetch(&ahead.collider->isTrigger);
-        }
         Proxy& p = proxies_[i];
         p.layer = layerIndex(p.object->layer);
         p.trigger = p.collider->isTrigger && !p.mover;
@@ -383,19 +374,31 @@ bool Physics::wasTriggerPair(std::uint64_t lo, std::uint64_t hi) const {
     return it != triggerPairs_.end() && it->lo == lo && it->hi == hi;
 }
 
+// A trigger pair as far as the packed entries tell: one side a trigger, layers that collide, bounds
+// that overlap (tested without branches: it fails often and unpredictably).
+bool Physics::mayTrigger(const SweepItem& p, const SweepItem& q) {
+    return (p.trigger || q.trigger) && (p.layerMask & q.layerBit) &&
+           ((p.lo.y <= q.hi.y) & (q.lo.y <= p.hi.y) & (p.lo.z <= q.hi.z) & (q.lo.z <= p.hi.z) &
+            (q.lo.x <= p.hi.x) & (p.lo.x <= q.hi.x));
+}
+
+// Two colliders of one object or one body never pair.
+bool Physics::oneThing(const Proxy& p, const Proxy& q) {
+    return p.object == q.object || (p.body && p.body == q.body);
+}
+
+// By bounds min x, then proxy index: one strict order (for keys that are not NaN).
+bool Physics::sweepLess(const SweepItem& x, const SweepItem& y) {
+    return x.lo.x < y.lo.x || (!(y.lo.x < x.lo.x) && x.proxy < y.proxy);
+}
+
 inline void Physics::testSweepPair(std::size_t i, std::size_t j) {
-    // Cheap rejections on the packed entries first; the bounds test without branches (it fails often
-    // and unpredictably).
     const SweepItem& pi = sweepItems_[i];
     const SweepItem& qi = sweepItems_[j];
-    if (!pi.trigger && !qi.trigger) return;
-    if (!(pi.layerMask & qi.layerBit)) return;
-    if (!((pi.lo.y <= qi.hi.y) & (qi.lo.y <= pi.hi.y) & (pi.lo.z <= qi.hi.z) & (qi.lo.z <= pi.hi.z) &
-          (qi.lo.x <= pi.hi.x) & (pi.lo.x <= qi.hi.x)))
-        return;
+    if (!mayTrigger(pi, qi)) return;
     const Proxy& p = proxies_[std::size_t(pi.proxy)];
     const Proxy& q = proxies_[std::size_t(qi.proxy)];
-    if (p.object == q.object || (p.body && p.body == q.body)) return;
+    if (oneThing(p, q)) return;
     const bool overlapping = (p.dirty || q.dirty) ? geom::overlaps(p.shape, q.shape)
                                                   : wasTriggerPair(std::min(p.serial, q.serial), std::max(p.serial, q.serial));
     if (!overlapping) return;
@@ -437,9 +440,7 @@ void Physics::findTriggerPairs() {
             sweepItems_.push_back(itemOf(proxies_[i], i));
             nanKeys_ += std::isnan(sweepItems_.back().lo.x);
         }
-        std::sort(sweepItems_.begin(), sweepItems_.end(), [](const SweepItem& x, const SweepItem& y) {
-            return x.lo.x < y.lo.x || (!(y.lo.x < x.lo.x) && x.proxy < y.proxy);
-        });
+        std::sort(sweepItems_.begin(), sweepItems_.end(), sweepLess);
         for (std::size_t i = 0; i < sweepItems_.size(); ++i) proxies_[std::size_t(sweepItems_[i].proxy)].sweepPos = int(i);
         sweepDirty_ = false;
     } else if (keysChanged || nanKeys_ > 0) {
@@ -483,14 +484,9 @@ void Physics::findTriggerPairs() {
             const Proxy& p = proxies_[std::size_t(r.a->proxy_)];
             const Proxy& q = proxies_[std::size_t(r.b->proxy_)];
             if (p.dirty || q.dirty) continue;
-            const SweepItem& pi = sweepItems_[std::size_t(p.sweepPos)];
-            const SweepItem& qi = sweepItems_[std::size_t(q.sweepPos)];
-            if (!pi.trigger && !qi.trigger) continue;
-            if (!(pi.layerMask & qi.layerBit)) continue;
-            if (!(pi.lo.x <= qi.hi.x && qi.lo.x <= pi.hi.x && pi.lo.y <= qi.hi.y && qi.lo.y <= pi.hi.y &&
-                  pi.lo.z <= qi.hi.z && qi.lo.z <= pi.hi.z))
+            if (!mayTrigger(sweepItems_[std::size_t(p.sweepPos)], sweepItems_[std::size_t(q.sweepPos)]) ||
+                oneThing(p, q))
                 continue;
-            if (p.object == q.object || (p.body && p.body == q.body)) continue;
             carriedPairs_.push_back(r);
         }
         if (!carriedPairs_.empty()) {
@@ -506,14 +502,11 @@ void Physics::findTriggerPairs() {
 void Physics::sortSweep() {
     // Last step's order is nearly right (most colliders stand still): insertion sort gives the same
     // order as a full sort and costs one pass when little moved.
-    auto less = [](const SweepItem& x, const SweepItem& y) {
-        return x.lo.x < y.lo.x || (!(y.lo.x < x.lo.x) && x.proxy < y.proxy);
-    };
     for (std::size_t i = 1; i < sweepItems_.size(); ++i) {
-        if (!less(sweepItems_[i], sweepItems_[i - 1])) continue;
+        if (!sweepLess(sweepItems_[i], sweepItems_[i - 1])) continue;
         const SweepItem entry = sweepItems_[i];
         std::size_t j = i;
-        for (; j > 0 && less(entry, sweepItems_[j - 1]); --j) {
+        for (; j > 0 && sweepLess(entry, sweepItems_[j - 1]); --j) {
             sweepItems_[j] = sweepItems_[j - 1];
             proxies_[std::size_t(sweepItems_[j].proxy)].sweepPos = int(j);
         }

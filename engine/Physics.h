@@ -158,6 +158,10 @@ private:
     void findTriggerPairs();
     void sortSweep();                   // sweepItems_ by bounds min x, refreshed where colliders changed
     void testSweepPair(std::size_t i, std::size_t j);  // sweep entries i < j: recorded when they overlap
+    struct SweepItem;
+    static bool mayTrigger(const SweepItem& p, const SweepItem& q);
+    static bool oneThing(const Proxy& p, const Proxy& q);
+    static bool sweepLess(const SweepItem& x, const SweepItem& y);
     void collectEvents();
     void dispatch();
     void deliver(std::size_t eventIndex, bool sideA);

@@ -157,11 +157,7 @@ ShapeContact roundedVsBox(const WorldShape& s, const WorldShape& box) {
                              la.z <= h.z;
         float mid = 0.5f;  // the middle of the untouched interval [0, 1]
         if (glm::length(lb - la) > kEps) {
-            if (upright) {
-                mid = uprightSearch(la.y, lb.y - la.y, h.y);
-            } else {
-                mid = ternaryMinimum(dist2);
-            }
+            mid = upright ? uprightSearch(la.y, lb.y - la.y, h.y) : ternaryMinimum(dist2);
         }
         Vec3 q = la + (lb - la) * mid;
         Vec3 cq = glm::clamp(q, -h, h);
