@@ -12,9 +12,11 @@
 //
 // One iteration is one frame of 1/60 s. Each frame is timed whole (game, physics, navigation,
 // tweens: Engine::runFrame), then Detour's own crowd step for the same agents is timed alone
-// (NavCrowd::updateRaw with the same step, which moves them once more). Counters:
+// (NavCrowd::updateRaw with the same step, which moves them once more). That step takes the crowd as
+// plain Detour keeps one, every agent in its walking state; the frame's own step leaves standing agents
+// out of it, which is most of why the frame can cost less than the plain step. Counters:
 //   frame_us         whole frame, microseconds
-//   raw_crowd_us     Detour's dtCrowd::update for the same agents, microseconds
+//   raw_crowd_us     plain Detour's dtCrowd::update for the same agents, microseconds
 //   ratio            frame_us / raw_crowd_us (target <= 1.5)
 //   allocs_per_frame heap allocations inside the frames (ours and Detour's; target 0)
 //   agents           agents in the crowd

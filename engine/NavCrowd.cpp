@@ -24,6 +24,16 @@ glm::vec3 vec(const float* p) { return {p[0], p[1], p[2]}; }
 
 float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
+// A standing agent stays in Detour's proximity grid, so walkers still see it and steer round it, but
+// out of Detour's walking state, which skips its steering, avoidance, contacts and surface moves.
+void park(dtCrowdAgent& ag) {
+    ag.state = DT_CROWDAGENT_STATE_INVALID;
+    ag.nneis = 0;
+    dtVset(ag.vel, 0, 0, 0);
+    dtVset(ag.nvel, 0, 0, 0);
+    dtVset(ag.dvel, 0, 0, 0);
+}
+
 }  // namespace
 
 struct NavCrowd::Scratch {
@@ -132,6 +142,8 @@ void NavCrowd::join(Agent& a, int slot) {
     const dtCrowdAgentParams params = detourParams(a.params);
     a.crowdIndex = crowd_->addAgent(&a.position.x, &params);
     if (a.crowdIndex < 0) return;
+    if (dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex); ag && ag->state == DT_CROWDAGENT_STATE_WALKING)
+        park(*ag);
     slotOfCrowd_[static_cast<size_t>(a.crowdIndex)] = slot;
     priorityOfCrowd_[static_cast<size_t>(a.crowdIndex)] = static_cast<std::int8_t>(a.params.avoidancePriority);
     active_.insert(std::lower_bound(active_.begin(), active_.end(), a.crowdIndex), a.crowdIndex);
@@ -279,6 +291,7 @@ bool NavCrowd::plan(Agent& a, glm::vec3 target) {
         float pt[3];
         if (dtStatusSucceed(query_->closestPointOnPoly(goalRef, &goal.x, pt, nullptr))) goal = vec(pt);
     }
+    ag->state = DT_CROWDAGENT_STATE_WALKING;
     ag->corridor.reset(startRef, ag->npos);
     ag->corridor.setCorridor(&goal.x, s.polys.data(), npath);
     ag->boundary.reset();
@@ -308,9 +321,7 @@ void NavCrowd::arrive(Agent& a) {
         a.remaining = 0.0f;
     }
     crowd_->resetMoveTarget(a.crowdIndex);
-    dtVset(ag->vel, 0, 0, 0);
-    dtVset(ag->nvel, 0, 0, 0);
-    dtVset(ag->dvel, 0, 0, 0);
+    park(*ag);
     a.walking = false;
     a.position = vec(ag->npos);
 }
@@ -327,7 +338,7 @@ void NavCrowd::resetPath(int id) {
     if (!a) return;
     if (dtCrowdAgent* ag = detourAgent(*a)) {
         crowd_->resetMoveTarget(a->crowdIndex);
-        dtVset(ag->vel, 0, 0, 0);
+        park(*ag);
     }
     a->hasDestination = a->walking = a->partial = false;
     a->remaining = 0.0f;
@@ -450,7 +461,15 @@ glm::vec3 NavCrowd::velocity(int id) const {
 // --- Stepping --------------------------------------------------------------------------------------------
 
 void NavCrowd::updateRaw(float dt) {
-    if (ready() && dt > 0.0f) crowd_->update(dt, nullptr);
+    if (!ready() || !(dt > 0.0f)) return;
+    // As plain Detour keeps a crowd: standing agents too in its walking state, each stepped in full.
+    for (const int i : active_)
+        if (dtCrowdAgent* ag = crowd_->getEditableAgent(i); ag->state == DT_CROWDAGENT_STATE_INVALID)
+            ag->state = DT_CROWDAGENT_STATE_WALKING;
+    crowd_->update(dt, nullptr);
+    for (const int i : active_)
+        if (const Agent& a = agents_[static_cast<size_t>(slotOfCrowd_[static_cast<size_t>(i)])]; !a.walking)
+            park(*crowd_->getEditableAgent(i));
 }
 
 void NavCrowd::update(float dt) {
@@ -460,8 +479,15 @@ void NavCrowd::update(float dt) {
         before_[static_cast<size_t>(i)] = {vec(ag->npos), vec(ag->vel)};
     }
 
-    crowd_->update(dt, nullptr);
-    applyPriorities(dt);
+    // With every agent parked Detour's step would only rebuild its neighbour grid, which the next
+    // walker's step builds again anyway.
+    const bool anyWalking = std::any_of(active_.begin(), active_.end(), [&](int i) {
+        return crowd_->getAgent(i)->state == DT_CROWDAGENT_STATE_WALKING;
+    });
+    if (anyWalking) {
+        crowd_->update(dt, nullptr);
+        applyPriorities(dt);
+    }
 
     for (const int i : active_) {
         const int slot = slotOfCrowd_[static_cast<size_t>(i)];
@@ -523,6 +549,28 @@ void NavCrowd::applyPriorities(float dt) {
         dtVcopy(ag->nvel, ag->dvel);
         moveAlongSurface(*ag, was.pos + v * dt);
     }
+    // `ag` overlapping the more important `other` steps out of its way.
+    const auto giveWay = [&](dtCrowdAgent& ag, const dtCrowdAgent& other) {
+        const glm::vec3 me = vec(ag.npos), them = vec(other.npos);
+        const float reach = ag.params.radius + other.params.radius;
+        const glm::vec2 offset(me.x - them.x, me.z - them.z);
+        if (glm::length(offset) >= reach) return;
+        glm::vec2 out;
+        const glm::vec2 heading(other.vel[0], other.vel[2]);
+        if (glm::length(heading) > 0.1f) {
+            // Out of its lane: keep the distance along its motion, step sideways (to its right when dead
+            // ahead) until the bodies just touch.
+            const glm::vec2 ahead = glm::normalize(heading), right(-ahead.y, ahead.x);
+            const float along = glm::dot(offset, ahead), side = glm::dot(offset, right);
+            const float clear = std::sqrt(std::max(reach * reach - along * along, 0.0f));
+            out = along * ahead + (side >= 0.0f ? clear : -clear) * right;
+        } else {
+            const float d = glm::length(offset);
+            out = (d > 1e-4f ? offset / d : glm::vec2(1.0f, 0.0f)) * reach;
+        }
+        moveAlongSurface(ag, {them.x + out.x, me.y, them.z + out.y});
+    };
+    // Walkers hold the neighbour lists; a standing neighbour has none, so it is moved from the walker's.
     for (const int i : active_) {
         dtCrowdAgent* ag = crowd_->getEditableAgent(i);
         if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
@@ -530,27 +578,10 @@ void NavCrowd::applyPriorities(float dt) {
         for (int k = 0; k < ag->nneis; ++k) {
             const int j = ag->neis[k].idx;
             const int theirs = priorityOf(j);
-            if (theirs < 0 || theirs >= mine) continue;
-            const dtCrowdAgent* other = crowd_->getAgent(j);
-            if (!other->active) continue;
-            const glm::vec3 me = vec(ag->npos), them = vec(other->npos);
-            const float reach = ag->params.radius + other->params.radius;
-            const glm::vec2 offset(me.x - them.x, me.z - them.z);
-            if (glm::length(offset) >= reach) continue;
-            glm::vec2 out;
-            const glm::vec2 heading(other->vel[0], other->vel[2]);
-            if (glm::length(heading) > 0.1f) {
-                // Out of its lane: keep the distance along its motion, step sideways (to its right when dead
-                // ahead) until the bodies just touch.
-                const glm::vec2 ahead = glm::normalize(heading), right(-ahead.y, ahead.x);
-                const float along = glm::dot(offset, ahead), side = glm::dot(offset, right);
-                const float clear = std::sqrt(std::max(reach * reach - along * along, 0.0f));
-                out = along * ahead + (side >= 0.0f ? clear : -clear) * right;
-            } else {
-                const float d = glm::length(offset);
-                out = (d > 1e-4f ? offset / d : glm::vec2(1.0f, 0.0f)) * reach;
-            }
-            moveAlongSurface(*ag, {them.x + out.x, me.y, them.z + out.y});
+            dtCrowdAgent* other = crowd_->getEditableAgent(j);
+            if (theirs < 0 || !other->active) continue;
+            if (theirs < mine) giveWay(*ag, *other);
+            else if (theirs > mine && other->state != DT_CROWDAGENT_STATE_WALKING) giveWay(*other, *ag);
         }
     }
 }

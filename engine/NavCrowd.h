@@ -106,7 +106,8 @@ public:
 
     // Advances every enabled agent by `dt` seconds of game time (nothing when dt <= 0). Allocates nothing.
     void update(float dt);
-    // Only Detour's own crowd step, without arrivals or priorities: the baseline for benchmarks.
+    // Only Detour's own crowd step, as plain Detour would take it (standing agents stepped like walkers),
+    // without arrivals or priorities: the baseline for benchmarks. Moves the agents once more.
     void updateRaw(float dt);
     const dtCrowd* raw() const;
 

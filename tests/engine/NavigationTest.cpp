@@ -475,4 +475,24 @@ TEST(NavCrowdPriority, AnImportantAgentWalksThroughAStandingOneWhichThenReturns)
     EXPECT_FALSE(crowd.hasPath(stand));
 }
 
+TEST(NavCrowdPriority, AWalkerSteersRoundAnEqualStandingAgentWhichKeepsItsSpot) {
+    NavCrowd crowd;
+    ASSERT_TRUE(crowd.init(corridorMesh(), 4));
+    const int stand = crowd.addAgent({0, 0, 0});
+    ASSERT_TRUE(crowd.setDestination(stand, {0, 0, 0}));
+    const int walker = crowd.addAgent({-8, 0, 0});
+    ASSERT_TRUE(crowd.setDestination(walker, {8, 0, 0}));
+    float closest = 100, moved = 0;
+    for (int i = 0; i < 60 * 10; ++i) {
+        crowd.update(kStep);
+        closest = std::min(closest, glm::distance(crowd.position(walker), crowd.position(stand)));
+        moved = std::max(moved, glm::distance(crowd.position(stand), glm::vec3(0, 0, 0)));
+    }
+    EXPECT_FALSE(crowd.hasPath(walker));
+    EXPECT_LT(glm::distance(crowd.position(walker), glm::vec3(8, 0, 0)), NavCrowd::kArriveDistance + 0.01f);
+    EXPECT_GT(closest, 0.7f);  // two radii of 0.4, less a little overlap while passing
+    EXPECT_LT(moved, 0.01f);
+    EXPECT_FALSE(crowd.hasPath(stand));
+}
+
 }  // namespace
