@@ -138,6 +138,7 @@ static dtCrowdAgentParams detourParams(const NavAgentParams& p) {
 }
 
 void NavCrowd::join(Agent& a, int slot) {
+    a.settled = false;
     if (const auto snapped = mesh_->nearestPoint(a.position, kSnapExtents)) a.position = *snapped;
     const dtCrowdAgentParams params = detourParams(a.params);
     a.crowdIndex = crowd_->addAgent(&a.position.x, &params);
@@ -150,6 +151,7 @@ void NavCrowd::join(Agent& a, int slot) {
 }
 
 void NavCrowd::leave(Agent& a) {
+    a.settled = false;
     if (const dtCrowdAgent* ag = detourAgent(a)) {
         a.position = vec(ag->npos);
         crowd_->removeAgent(a.crowdIndex);
@@ -256,7 +258,10 @@ void NavCrowd::moveAlongSurface(dtCrowdAgent& ag, glm::vec3 to) const {
 // Finds the whole path now and hands it to Detour as a finished request, as its own path queue would.
 bool NavCrowd::plan(Agent& a, glm::vec3 target) {
     dtCrowdAgent* ag = detourAgent(a);
+    a.settled = false;
     if (!ag) return false;
+    const glm::vec3 posBefore = vec(ag->npos);
+    const dtPolyRef firstBefore = ag->corridor.getFirstPoly();
     const dtQueryFilter* filter = crowd_->getFilter(ag->params.queryFilterType);
     Scratch& s = *scratch_;
 
@@ -306,10 +311,18 @@ bool NavCrowd::plan(Agent& a, glm::vec3 target) {
     a.hasDestination = true;
     a.walking = true;
     a.partial = partial;
+    a.requested = target;
     a.destination = goal;
     a.tailKnown = false;
     a.remaining = pathLeft(*ag);
-    if (a.remaining <= std::max(a.params.stoppingDistance, kArriveDistance)) arrive(a);
+    if (a.remaining <= std::max(a.params.stoppingDistance, kArriveDistance)) {
+        arrive(a);
+        if (vec(ag->npos) == posBefore && ag->corridor.getFirstPoly() == firstBefore) {
+            a.settled = true;
+            a.settledAt = posBefore;
+            a.settledStop = a.params.stoppingDistance;
+        }
+    }
     return true;
 }
 
@@ -330,6 +343,11 @@ bool NavCrowd::setDestination(int id, glm::vec3 target) {
     Agent* a = find(id);
     if (!a || a->crowdIndex < 0 || !std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z))
         return false;
+    if (a->hasDestination && target == a->requested) {
+        if (a->walking) return true;
+        if (a->settled && a->params.stoppingDistance == a->settledStop && vec(detourAgent(*a)->npos) == a->settledAt)
+            return true;
+    }
     return plan(*a, target);
 }
 

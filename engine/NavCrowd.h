@@ -129,6 +129,13 @@ private:
         bool tailKnown = false;
         glm::vec3 tailFrom{0.0f};
         float tail = 0.0f;
+        // Game code sends a queue spot again every frame. While walking to it, the path found for it
+        // is kept. Standing, `settled` says planning `requested` arrived at once and left the agent as it
+        // was: planning again from there would find the same and arrive the same.
+        glm::vec3 requested{0.0f};  // the target of the last plan, as asked
+        bool settled = false;
+        glm::vec3 settledAt{0.0f};
+        float settledStop = 0.0f;
         // The mesh point last levelled to the floor, and the result: most agents stand still, and the
         // floor height is a mesh query.
         mutable bool floorKnown = false;

@@ -238,6 +238,32 @@ TEST_F(NavCrowdTest, WalksAroundTheWallAndStopsWithinItsStoppingDistance) {
     EXPECT_LT(glm::distance(crowd.position(id), stopped), 1e-4f);
 }
 
+// Game code sends a queue spot again every frame; that must walk and stand exactly as sending it once,
+// on the way round the wall, on arrival and afterwards, with and without a stopping distance.
+TEST(NavCrowdResend, TheSameDestinationEveryFrameWalksAsSendingItOnce) {
+    for (const float stop : {0.0f, 1.0f}) {
+        NavCrowd once, every;
+        ASSERT_TRUE(once.init(wallMesh(), 4));
+        ASSERT_TRUE(every.init(wallMesh(), 4));
+        NavAgentParams params;
+        params.stoppingDistance = stop;
+        const int a = once.addAgent({-10, 0, 0}, params), b = every.addAgent({-10, 0, 0}, params);
+        ASSERT_TRUE(once.setDestination(a, {10, 0, 0}));
+        for (int i = 0; i < 60 * 15; ++i) {
+            ASSERT_TRUE(every.setDestination(b, {10, 0, 0}));
+            once.update(kStep);
+            every.update(kStep);
+            ASSERT_EQ(once.position(a), every.position(b)) << "stop " << stop << ", frame " << i;
+            ASSERT_EQ(once.hasPath(a), every.hasPath(b)) << "stop " << stop << ", frame " << i;
+        }
+        EXPECT_FALSE(every.hasPath(b));
+        EXPECT_LE(glm::distance(every.position(b), glm::vec3(10, 0, 0)), stop + 0.05f);
+        // Standing there, a new destination still starts a walk.
+        ASSERT_TRUE(every.setDestination(b, {-10, 0, 0}));
+        EXPECT_TRUE(every.hasPath(b));
+    }
+}
+
 TEST_F(NavCrowdTest, WithoutStoppingDistanceItEndsOnTheDestination) {
     const int id = crowd.addAgent({-5, 0, 12});
     ASSERT_TRUE(crowd.setDestination(id, {5, 0, 14}));
