@@ -63,34 +63,81 @@ bool NavCrowd::init(const NavMesh& mesh, int maxAgents, float maxAgentRadius, st
     if (maxAgents < 1 || maxAgents > 0xffff) return fail("max agents must be between 1 and 65535");
     if (!std::isfinite(maxAgentRadius) || maxAgentRadius <= 0.0f) return fail("max agent radius must be positive");
 
-    crowd_.reset(dtAllocCrowd());
-    if (!crowd_ || !crowd_->init(maxAgents, maxAgentRadius, mesh.detourMesh()))
-        return fail("Detour could not make the crowd");
+    mesh_ = &mesh;
+    maxRadius_ = maxAgentRadius;
+    const int capacity = std::min(maxAgents, kFirstCapacity);
+    crowd_ = makeCrowd(capacity);
+    if (!crowd_) return fail("Detour could not make the crowd");
     query_.reset(dtAllocNavMeshQuery());
     if (!query_ || dtStatusFailed(query_->init(mesh.detourMesh(), kQueryNodes)))
         return fail("Detour could not make a path query");
 
-    dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
+    // Generations survive a new init, so that ids from before it stay dead.
+    std::vector<Agent> fresh(static_cast<size_t>(maxAgents));
+    for (size_t i = 0; i < std::min(fresh.size(), agents_.size()); ++i) fresh[i].generation = agents_[i].generation;
+    agents_ = std::move(fresh);
+    sizeCrowdTables(capacity);
+    active_.clear();
+    scratch_ = std::make_unique<Scratch>();
+    count_ = 0;
+    return true;
+}
+
+std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> NavCrowd::makeCrowd(int capacity) const {
+    std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd(dtAllocCrowd(), freeCrowd);
+    if (!crowd || !crowd->init(capacity, maxRadius_, mesh_->detourMesh())) return {nullptr, freeCrowd};
+    dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
     // The lightest of Detour's usual adaptive patterns (11 samples a step): smooth enough for walkers,
     // cheap enough for hundreds.
     avoidance.velBias = 0.5f;
     avoidance.adaptiveDivs = 5;
     avoidance.adaptiveRings = 2;
     avoidance.adaptiveDepth = 1;
-    crowd_->setObstacleAvoidanceParams(0, &avoidance);
-    mesh_ = &mesh;
-    maxRadius_ = maxAgentRadius;
-    // Generations survive a new init, so that ids from before it stay dead.
-    std::vector<Agent> fresh(static_cast<size_t>(maxAgents));
-    for (size_t i = 0; i < std::min(fresh.size(), agents_.size()); ++i) fresh[i].generation = agents_[i].generation;
-    agents_ = std::move(fresh);
-    slotOfCrowd_.assign(static_cast<size_t>(maxAgents), -1);
+    crowd->setObstacleAvoidanceParams(0, &avoidance);
+    return crowd;
+}
+
+void NavCrowd::sizeCrowdTables(int capacity) {
+    capacity_ = capacity;
+    slotOfCrowd_.assign(static_cast<size_t>(capacity), -1);
+    active_.reserve(static_cast<size_t>(capacity));
+    priorityOfCrowd_.assign(static_cast<size_t>(capacity), -1);
+    before_.assign(static_cast<size_t>(capacity), Before{});
+}
+
+// Moves everyone into a Detour crowd twice the size, in the order they had, keeping where they stand,
+// where they go and how fast they move; false at the most agents asked for at init.
+bool NavCrowd::grow() {
+    if (capacity_ >= maxAgents()) return false;
+    auto bigger = makeCrowd(std::min(capacity_ * 2, maxAgents()));
+    if (!bigger) return false;
+    struct Moving {
+        int slot;
+        glm::vec3 vel, nvel, dvel;
+    };
+    std::vector<Moving> order;
+    order.reserve(active_.size());
+    for (const int i : active_) {
+        const dtCrowdAgent* ag = crowd_->getAgent(i);
+        Agent& a = agents_[static_cast<size_t>(slotOfCrowd_[static_cast<size_t>(i)])];
+        a.position = vec(ag->npos);
+        a.crowdIndex = -1;
+        order.push_back({slotOfCrowd_[static_cast<size_t>(i)], vec(ag->vel), vec(ag->nvel), vec(ag->dvel)});
+    }
+    crowd_ = std::move(bigger);
     active_.clear();
-    active_.reserve(static_cast<size_t>(maxAgents));
-    priorityOfCrowd_.assign(static_cast<size_t>(maxAgents), -1);
-    before_.assign(static_cast<size_t>(maxAgents), Before{});
-    scratch_ = std::make_unique<Scratch>();
-    count_ = 0;
+    sizeCrowdTables(std::min(capacity_ * 2, maxAgents()));
+    for (const Moving& m : order) {
+        Agent& a = agents_[static_cast<size_t>(m.slot)];
+        join(a, m.slot);
+        if (a.crowdIndex < 0) return false;
+        if (a.walking && plan(a, a.requested) && a.walking) {
+            dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex);
+            dtVcopy(ag->vel, &m.vel.x);
+            dtVcopy(ag->nvel, &m.nvel.x);
+            dtVcopy(ag->dvel, &m.dvel.x);
+        }
+    }
     return true;
 }
 
@@ -142,6 +189,7 @@ void NavCrowd::join(Agent& a, int slot) {
     if (const auto snapped = mesh_->nearestPoint(a.position, kSnapExtents)) a.position = *snapped;
     const dtCrowdAgentParams params = detourParams(a.params);
     a.crowdIndex = crowd_->addAgent(&a.position.x, &params);
+    if (a.crowdIndex < 0 && grow()) a.crowdIndex = crowd_->addAgent(&a.position.x, &params);
     if (a.crowdIndex < 0) return;
     if (dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex); ag && ag->state == DT_CROWDAGENT_STATE_WALKING)
         park(*ag);

@@ -53,6 +53,9 @@ class NavCrowd {
 public:
     static constexpr int kNoAgent = 0;
     static constexpr int kDefaultMaxAgents = 512;
+    // Detour's step visits every place of its crowd, used or not, so the crowd starts this small and
+    // doubles when full, up to the most agents asked for.
+    static constexpr int kFirstCapacity = 32;
     // Units: an agent this close to its destination (or closer than its stopping distance) has arrived.
     static constexpr float kArriveDistance = 0.1f;
     // Units beyond its stopping distance an arrived agent may be pushed before it walks back.
@@ -149,6 +152,9 @@ private:
     void join(Agent& a, int slot);
     void leave(Agent& a);
     void pushParams(const Agent& a);
+    std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> makeCrowd(int capacity) const;
+    void sizeCrowdTables(int capacity);
+    bool grow();
     bool plan(Agent& a, glm::vec3 target);
     void arrive(Agent& a);
     float pathLeft(const dtCrowdAgent& ag) const;
@@ -161,6 +167,7 @@ private:
     std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd_;
     std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query_;
     float maxRadius_ = 1.0f;
+    int capacity_ = 0;  // places in the Detour crowd
     std::vector<Agent> agents_;
     std::vector<int> slotOfCrowd_;           // Detour agent index -> our slot, -1 when unused
     // Detour indices of the agents in the crowd, ascending (the order Detour's own slots have), so that

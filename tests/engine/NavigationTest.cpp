@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -519,6 +520,49 @@ TEST(NavCrowdPriority, AWalkerSteersRoundAnEqualStandingAgentWhichKeepsItsSpot) 
     EXPECT_GT(closest, 0.7f);  // two radii of 0.4, less a little overlap while passing
     EXPECT_LT(moved, 0.01f);
     EXPECT_FALSE(crowd.hasPath(stand));
+}
+
+// The crowd starts small and grows as agents join. Growing while a block of agents walks round the
+// wall leaves them walking on exactly as a crowd that never grows walks them, and the most
+// agents asked for still holds.
+TEST(NavCrowdGrowth, WalkersGoOnUnbrokenWhenTheCrowdGrowsAndTheMostAskedForHolds) {
+    const int first = NavCrowd::kFirstCapacity, most = 2 * NavCrowd::kFirstCapacity + 3;
+    NavCrowd growing, fixed;
+    ASSERT_TRUE(growing.init(wallMesh(), most));
+    ASSERT_TRUE(fixed.init(wallMesh(), first));
+    NavAgentParams params;
+    params.radius = 0.3f;
+    std::vector<int> a, b;
+    for (int i = 0; i < first; ++i) {
+        const float z = -12.0f + 0.75f * float(i);
+        a.push_back(growing.addAgent({-15, 0, z}, params));
+        b.push_back(fixed.addAgent({-15, 0, z}, params));
+        ASSERT_TRUE(growing.setDestination(a.back(), {15, 0, z}));
+        ASSERT_TRUE(fixed.setDestination(b.back(), {15, 0, z}));
+    }
+    EXPECT_EQ(fixed.addAgent({-19, 0, 19}), NavCrowd::kNoAgent);
+    float apart = 0;
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+        if (frame == 60) {
+            // Far from every walker, so it changes nobody's way.
+            const int far = growing.addAgent({-19, 0, 19});
+            ASSERT_NE(far, NavCrowd::kNoAgent);
+            EXPECT_EQ(growing.position(far), glm::vec3(-19, 0, 19));
+        }
+        growing.update(kStep);
+        fixed.update(kStep);
+        for (int i = 0; i < first; ++i)
+            apart = std::max(apart, glm::distance(growing.position(a[size_t(i)]), fixed.position(b[size_t(i)])));
+    }
+    EXPECT_EQ(apart, 0.0f);
+    for (int i = 0; i < first; ++i) {
+        EXPECT_FALSE(growing.hasPath(a[size_t(i)])) << i;
+        EXPECT_FALSE(fixed.hasPath(b[size_t(i)])) << i;
+    }
+    int added = first + 1;
+    while (growing.addAgent({10, 0, -15}) != NavCrowd::kNoAgent) ++added;
+    EXPECT_EQ(added, most);
+    EXPECT_EQ(growing.agentCount(), most);
 }
 
 }  // namespace
