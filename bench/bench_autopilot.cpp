@@ -16,6 +16,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/headless/CommandLine.h"
 #include "app/headless/GameSession.h"
 #include "app/headless/HeadlessRunner.h"
@@ -66,7 +68,7 @@ struct LevelOneWithAutopilot {
 };
 
 void BM_AutopilotLevelOne(benchmark::State& state) {
-    LevelOneWithAutopilot run(std::filesystem::temp_directory_path() / "floatpark-bench-autopilot");
+    LevelOneWithAutopilot run(std::filesystem::temp_directory_path() / ("floatpark-bench-autopilot-" + std::to_string(::getpid())));
     if (!run.session) {
         state.SkipWithError("level scene 1 did not start");
         return;

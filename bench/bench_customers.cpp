@@ -36,6 +36,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include "app/headless/CommandLine.h"
 #include "app/headless/GameSession.h"
 #include "app/headless/HeadlessRunner.h"
@@ -185,7 +187,7 @@ struct Crowd200 {
 };
 
 void BM_CustomersWalkingAndQueueing(benchmark::State& state) {
-    Crowd200 park(fs::temp_directory_path() / "floatpark-bench-customers");
+    Crowd200 park(fs::temp_directory_path() / ("floatpark-bench-customers-" + std::to_string(::getpid())));
     if (!park.session) {
         state.SkipWithError(park.error.c_str());
         return;

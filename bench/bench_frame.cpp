@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/headless/CommandLine.h"
 #include "app/headless/GameSession.h"
 #include "engine/Engine.h"
@@ -54,7 +56,7 @@ std::unique_ptr<app::GameSession> startLevel(const std::string& dataDir, int lev
 // range(0): the stored level. Level 2 is a near-empty park (ground, player, camera, manager, sign);
 // level 1 is the real park with its customers and start money.
 void BM_LevelSceneFrame(benchmark::State& state) {
-    auto dir = std::filesystem::temp_directory_path() / "floatpark-bench-frame";
+    auto dir = std::filesystem::temp_directory_path() / ("floatpark-bench-frame-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     auto session = startLevel(dir.string(), int(state.range(0)));
     if (!session) {
