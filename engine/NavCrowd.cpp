@@ -111,11 +111,11 @@ bool NavCrowd::grow() {
     if (capacity_ >= maxAgents()) return false;
     auto bigger = makeCrowd(std::min(capacity_ * 2, maxAgents()));
     if (!bigger) return false;
-    struct Moving {
+    struct Kept {
         int slot;
         glm::vec3 vel, nvel, dvel;
     };
-    std::vector<Moving> order;
+    std::vector<Kept> order;
     order.reserve(active_.size());
     for (const int i : active_) {
         const dtCrowdAgent* ag = crowd_->getAgent(i);
@@ -127,7 +127,7 @@ bool NavCrowd::grow() {
     crowd_ = std::move(bigger);
     active_.clear();
     sizeCrowdTables(std::min(capacity_ * 2, maxAgents()));
-    for (const Moving& m : order) {
+    for (const Kept& m : order) {
         Agent& a = agents_[static_cast<size_t>(m.slot)];
         join(a, m.slot);
         if (a.crowdIndex < 0) return false;

@@ -76,6 +76,7 @@ public:
     int agentCount() const { return count_; }
 
     // Adds an enabled agent at the navigable point nearest `position`; kNoAgent when full or not ready.
+    // Enabling or adding may grow the Detour crowd (which allocates); stepping never does.
     int addAgent(glm::vec3 position, const NavAgentParams& params = {});
     bool removeAgent(int id);
     bool contains(int id) const;
