@@ -540,17 +540,16 @@ void NavCrowd::updateRaw(float dt) {
 
 void NavCrowd::update(float dt) {
     if (!ready() || !(dt > 0.0f)) return;
-    for (const int i : active_) {
-        const dtCrowdAgent* ag = crowd_->getAgent(i);
-        before_[static_cast<size_t>(i)] = {vec(ag->npos), vec(ag->vel)};
-    }
-
     // With every agent parked Detour's step would only rebuild its neighbour grid, which the next
     // walker's step builds again anyway.
     const bool anyWalking = std::any_of(active_.begin(), active_.end(), [&](int i) {
         return crowd_->getAgent(i)->state == DT_CROWDAGENT_STATE_WALKING;
     });
     if (anyWalking) {
+        for (const int i : active_) {
+            const dtCrowdAgent* ag = crowd_->getAgent(i);
+            before_[static_cast<size_t>(i)] = {vec(ag->npos), vec(ag->vel)};
+        }
         crowd_->update(dt, nullptr);
         applyPriorities(dt);
     }
