@@ -163,24 +163,7 @@ enum : unsigned { kPos = 0, kNormal = 1, kUv = 2, kModel = 3, kColor = 7, kParam
 constexpr float kShadowLift = 0.03f;   // world units above the ground, against z-fighting
 constexpr float kLabelPull = 0.6f;     // world units toward the camera, so labels clear their pads
 
-int patternOf(const std::string& texture) {
-    if (texture.empty()) return 0;
-    auto has = [&](const char* w) {
-        const std::size_t n = std::strlen(w);
-        for (std::size_t i = 0; i + n <= texture.size(); ++i) {
-            std::size_t k = 0;
-            while (k < n && std::tolower(static_cast<unsigned char>(texture[i + k])) == w[k]) ++k;
-            if (k == n) return true;
-        }
-        return false;
-    };
-    if (has("stripe") || has("conveyor") || has("belt")) return 1;
-    if (has("checker") || has("tile")) return 2;
-    if (has("water") || has("pool") || has("wave")) return 3;
-    if (has("grass") || has("ground")) return 4;
-    return 0;
-}
-
+// Whether `name` holds `word` (lower case), whatever the case of its letters.
 bool nameHas(const std::string& name, const char* word) {
     const std::size_t n = std::strlen(word);
     for (std::size_t i = 0; i + n <= name.size(); ++i) {
@@ -189,6 +172,15 @@ bool nameHas(const std::string& name, const char* word) {
         if (k == n) return true;
     }
     return false;
+}
+
+int patternOf(const std::string& texture) {
+    const auto has = [&](const char* word) { return nameHas(texture, word); };
+    if (has("stripe") || has("conveyor") || has("belt")) return 1;
+    if (has("checker") || has("tile")) return 2;
+    if (has("water") || has("pool") || has("wave")) return 3;
+    if (has("grass") || has("ground")) return 4;
+    return 0;
 }
 
 // True when an animator's parameters say its character walks.
