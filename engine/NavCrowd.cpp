@@ -45,7 +45,6 @@ NavCrowd::NavCrowd() : crowd_(nullptr, freeCrowd), query_(nullptr, freeQuery) {}
 NavCrowd::~NavCrowd() = default;
 
 bool NavCrowd::ready() const { return crowd_ != nullptr; }
-const dtCrowd* NavCrowd::raw() const { return crowd_.get(); }
 
 int NavCrowd::clampPriority(int priority) { return std::clamp(priority, 0, 99); }
 

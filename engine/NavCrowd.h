@@ -113,7 +113,6 @@ public:
     // Only Detour's own crowd step, as plain Detour would take it (standing agents stepped like walkers),
     // without arrivals or priorities: the baseline for benchmarks. Moves the agents once more.
     void updateRaw(float dt);
-    const dtCrowd* raw() const;
 
     static int clampPriority(int priority);  // to 0..99
 
