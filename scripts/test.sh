@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, runs every test. --asan runs them under the sanitizers.
+# The tests are switched on explicitly: play.sh configures the same build folder without them,
+# and a run that finds no test fails rather than passing without testing.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 flavour=release
 [ "${1:-}" = "--asan" ] && flavour=asan
 "$root/scripts/deps.sh"
-"$root/scripts/build.sh" "$flavour"
+"$root/scripts/build.sh" "$flavour" -DFP_TESTS=ON
 cd "$root/build/$flavour"
 jobs=$(nproc 2>/dev/null || echo 2)
 export ASAN_OPTIONS=detect_leaks=0
-ctest --output-on-failure -j "$jobs"
+ctest --output-on-failure --no-tests=error -j "$jobs"

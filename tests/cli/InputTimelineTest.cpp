@@ -1,4 +1,5 @@
 #include "app/headless/InputTimeline.h"
+#include "tests/CaseName.h"
 
 #include <string>
 
@@ -78,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"0 move 0 0\n1 pause now\n", 2, "pause"},
                       BadLine{"1 quit please\n", 1, "quit"},
                       BadLine{"nan quit\n", 1, "nan"},
-                      BadLine{"1 move inf 0\n", 1, "move"}));
+                      BadLine{"1 move inf 0\n", 1, "move"}),
+    [](const auto& info) { return fptest::caseName(info.param.text); });
 
 TEST(InputTimeline, AnUnreadableFileIsNamed) {
     std::string error;
@@ -103,6 +105,19 @@ TEST(CommandLine, TakesValuesAfterAnEqualsSignAndKeepsOptionLikeStringValues) {
     ASSERT_TRUE(p) << error;
     EXPECT_EQ(p->prefsValue, "--not-an-option");
     EXPECT_EQ(p->dataDir, "d");
+}
+
+TEST(CommandLine, TakesTheWindowSizeAsWidthByHeightInPoints) {
+    std::string error;
+    auto c = app::CommandLine::parse({"--window-size", "1280x720"}, &error);
+    ASSERT_TRUE(c) << error;
+    EXPECT_EQ(c->windowWidth, 1280);
+    EXPECT_EQ(c->windowHeight, 720);
+    auto unset = app::CommandLine::parse({"--seconds", "1"}, &error);
+    ASSERT_TRUE(unset) << error;
+    EXPECT_FALSE(unset->windowWidth.has_value()) << "the window's own default, a phone held upright";
+    for (const char* bad : {"1280", "1280x", "x720", "1280x720x2", "63x100", "100x16385", "-1x100", "wide"})
+        EXPECT_FALSE(app::CommandLine::parse({"--window-size", bad}, &error)) << bad;
 }
 
 }  // namespace

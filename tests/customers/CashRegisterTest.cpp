@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "CustomerRig.h"
 #include "engine/CharacterMover.h"
@@ -65,7 +66,11 @@ TEST_P(CashRegisterRebuild, ShowsTheStoredTotalInAFixedNumberOfNotes) {
 INSTANTIATE_TEST_SUITE_P(CashRegister, CashRegisterRebuild,
                          ::testing::Values(PileCase{20, 100, 20, 4, 24}, PileCase{20, 7, 7, 1, 0},
                                            PileCase{20, 20, 20, 1, 0}, PileCase{20, 21, 20, 1, 2},
-                                           PileCase{0, 9, 1, 9, 0}));
+                                           PileCase{0, 9, 1, 9, 0}),
+                         [](const auto& info) {
+                             return "Stored" + std::to_string(info.param.stored) + "Show" +
+                                    std::to_string(info.param.maxVisible);
+                         });
 
 TEST(CashRegister, LaysNotesInLayersOfTwoRowsOfThree) {
     CustomerRig rig;

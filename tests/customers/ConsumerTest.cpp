@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "CustomerRig.h"
 #include "engine/ParticleEffect.h"
@@ -138,7 +139,11 @@ TEST_P(ConsumerPays, InWholeNotesOfTheLevelsNoteValue) {
 
 INSTANTIATE_TEST_SUITE_P(Consumer, ConsumerPays,
                          ::testing::Values(PayCase{1, 12, 12}, PayCase{5, 12, 2}, PayCase{1, 24, 24},
-                                           PayCase{5, 4, 0}));
+                                           PayCase{5, 4, 0}),
+                         [](const auto& info) {
+                             return "Gold" + std::to_string(info.param.gold) + "InNotesOf" +
+                                    std::to_string(info.param.perNote);
+                         });
 
 TEST(Consumer, OnlyTheHeadOfTheQueuePaysAndTheOthersStepBackOneUnitEach) {
     CustomerRig rig;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "customers/MoodController.h"
 #include "engine/Engine.h"
@@ -55,6 +56,7 @@ struct MoodRig {
 };
 
 struct MoodCase {
+    const char* name;
     Mood mood;
     MoodController::Effects MoodController::*list;
 };
@@ -79,17 +81,19 @@ TEST_P(MoodControllerShows, OneEffectOfTheMoodsOwnListForItsTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     MoodController, MoodControllerShows,
-    ::testing::Values(MoodCase{Mood::CannonMove, &MoodController::cannonMoveParticleSystem},
-                      MoodCase{Mood::CannonPaid, &MoodController::cannonPaidParticleSystem},
-                      MoodCase{Mood::CustomerWait, &MoodController::customerWaitParticleSystem},
-                      MoodCase{Mood::CustomerGetFloat, &MoodController::customerGetFloatParticleSystem},
-                      MoodCase{Mood::CustomerPaid, &MoodController::customerPaidParticleSystem},
-                      MoodCase{Mood::DropSlideMove, &MoodController::dropslideMoveParticleSystem},
-                      MoodCase{Mood::DropSlidePaid, &MoodController::dropslidePaidParticleSystem},
-                      MoodCase{Mood::VipWait, &MoodController::VipWaitParticleSystem},
-                      MoodCase{Mood::DolphinSwim, &MoodController::dolphinSwimParticleSystem},
-                      MoodCase{Mood::DolphinWait, &MoodController::customerWaitParticleSystem},
-                      MoodCase{Mood::DolphinPaid, &MoodController::dolphinPaidParticleSystem}));
+    ::testing::Values(MoodCase{"CannonMove", Mood::CannonMove, &MoodController::cannonMoveParticleSystem},
+                      MoodCase{"CannonPaid", Mood::CannonPaid, &MoodController::cannonPaidParticleSystem},
+                      MoodCase{"CustomerWait", Mood::CustomerWait, &MoodController::customerWaitParticleSystem},
+                      MoodCase{"CustomerGetFloat", Mood::CustomerGetFloat,
+                               &MoodController::customerGetFloatParticleSystem},
+                      MoodCase{"CustomerPaid", Mood::CustomerPaid, &MoodController::customerPaidParticleSystem},
+                      MoodCase{"DropSlideMove", Mood::DropSlideMove, &MoodController::dropslideMoveParticleSystem},
+                      MoodCase{"DropSlidePaid", Mood::DropSlidePaid, &MoodController::dropslidePaidParticleSystem},
+                      MoodCase{"VipWait", Mood::VipWait, &MoodController::VipWaitParticleSystem},
+                      MoodCase{"DolphinSwim", Mood::DolphinSwim, &MoodController::dolphinSwimParticleSystem},
+                      MoodCase{"DolphinWait", Mood::DolphinWait, &MoodController::customerWaitParticleSystem},
+                      MoodCase{"DolphinPaid", Mood::DolphinPaid, &MoodController::dolphinPaidParticleSystem}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MoodController, ANewMoodStopsTheOldEffectAndItsCountdown) {
     MoodRig rig;

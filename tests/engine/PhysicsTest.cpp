@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "engine/Rigidbody.h"
 #include "engine/SphereCollider.h"
 #include "engine/World.h"
+#include "tests/CaseName.h"
 
 namespace {
 
@@ -399,7 +401,12 @@ INSTANTIATE_TEST_SUITE_P(Physics, PhysicsBodyForces,
                                            ForceCase{2, {10, 0, 0}, {0, 0, 0}, {0.1f, 0, 0}},
                                            ForceCase{4, {0, 0, -8}, {2, 0, 0}, {0.5f, 0, -0.04f}},
                                            ForceCase{2, {0, 0, 0}, {3, 0, 0}, {1.5f, 0, 0}},
-                                           ForceCase{0, {10, 0, 0}, {1, 0, 0}, {1.2f, 0, 0}}));
+                                           ForceCase{0, {10, 0, 0}, {1, 0, 0}, {1.2f, 0, 0}}),
+                         [](const auto& info) {
+                             std::ostringstream s;
+                             PrintTo(info.param, &s);
+                             return fptest::caseName(s.str());
+                         });
 
 TEST(PhysicsBody, SettingKinematicStopsItAndIgnoresForces) {
     PhysicsWorld w;

@@ -182,11 +182,16 @@ TEST(AutoSave, WorkerSkinsMissingFromTheFileKeepTheLiveValue) {
     EXPECT_TRUE(save._cashierSkins.empty());   // present: taken
 }
 
-class DamagedSaveFile : public ::testing::TestWithParam<const char*> {};
+struct DamagedContent {
+    const char* name;
+    const char* text;
+};
+
+class DamagedSaveFile : public ::testing::TestWithParam<DamagedContent> {};
 
 TEST_P(DamagedSaveFile, IsMovedAsideWithAWarningAndTheGameGoesOnWithDefaults) {
     SaveFixture f;
-    const std::string damaged = GetParam();
+    const std::string damaged = GetParam().text;
     fptest::writeText(f.file(), damaged);
     ::testing::internal::CaptureStderr();
     AutoSave& save = f.addSave();
@@ -208,8 +213,11 @@ TEST_P(DamagedSaveFile, IsMovedAsideWithAWarningAndTheGameGoesOnWithDefaults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Contents, DamagedSaveFile,
-                         ::testing::Values(R"({"isGameSaved":true,"rewardedData":[{"day":1)", "not json at all",
-                                           "", "[]"));
+                         ::testing::Values(DamagedContent{"CutShort",
+                                                          R"({"isGameSaved":true,"rewardedData":[{"day":1)"},
+                                           DamagedContent{"NotJson", "not json at all"}, DamagedContent{"Empty", ""},
+                                           DamagedContent{"AnArray", "[]"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SaveManager, WithoutADataFolderNothingIsReadOrWritten) {
     const fs::path before = fp::SaveManager::dataPath;

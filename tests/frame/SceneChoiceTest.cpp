@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frame/SceneChoice.h"
+#include "tests/CaseName.h"
 
 namespace {
 
@@ -73,7 +74,8 @@ TEST_P(SceneChoiceTable, ChoosesTheBuildIndexOfTheRule) {
     EXPECT_EQ(fp::chooseBuildIndex(in), c.expectedBuildIndex) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rule, SceneChoiceTable, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Rule, SceneChoiceTable, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return fptest::caseName(info.param.what); });
 
 TEST(SceneChoice, EveryStoredLevelLandsOnAnExistingSceneOfTheShippedLayout) {
     for (const char* cohort : {"", "AmusementPark - iOS", "BundleNewLevels - Android"})
