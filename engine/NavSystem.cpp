@@ -156,7 +156,13 @@ bool NavSystem::build() {
     }
     // Out of range (above Detour's 65535) is clamped rather than refused: the scene still walks.
     maxAgents = maxAgents > 0 ? std::min(maxAgents, 0xffff) : kDefaultMaxAgents;
-    for (NavObstacle* o : world_->findObjectsOfType<NavObstacle>()) in.obstacles.push_back(o->worldBox());
+    for (NavObstacle* o : world_->findObjectsOfType<NavObstacle>()) {
+        // An obstacle under an object scaled to nothing (a model popping in) covers no ground; it is
+        // left out rather than failing the whole mesh. Negative or broken sizes still fail below.
+        const NavBox box = o->worldBox();
+        if (box.halfExtents.x == 0 || box.halfExtents.z == 0) continue;
+        in.obstacles.push_back(box);
+    }
     error_.clear();
     if (!mesh_.build(in, &error_)) return false;
     return crowd_.init(mesh_, maxAgents, 1.0f, &error_);

@@ -47,6 +47,23 @@ TEST(NavAgent, WalksAroundAnObstacleToItsDestinationAndStops) {
     EXPECT_LT(glm::length(agent.velocity()), 0.01f);
 }
 
+TEST(NavAgent, AnObstacleScaledToNothingCoversNoGroundAndTheMeshStillBuilds) {
+    // A bought pump's model pops in from scale 0 while the scene loads; its obstacle must not
+    // take the whole level's navigation down with it.
+    Park p;
+    Object& popping = p.world.create("Popping");
+    popping.setPosition(Vec3(8, 1, 8));
+    popping.setLocalScale(Vec3(0));
+    popping.add<NavObstacle>();
+    Object& walker = p.world.create("Walker");
+    walker.setPosition(Vec3(8, 0, 5));
+    auto& agent = walker.add<NavAgent>();
+    ASSERT_TRUE(agent.onMesh()) << p.engine.nav().lastError();
+    ASSERT_TRUE(agent.setDestination(Vec3(8, 0, 11)));
+    p.run(5);
+    EXPECT_LT(glm::length(walker.position() - Vec3(8, 0, 11)), 0.3f);
+}
+
 TEST(NavAgent, ADisabledAgentLetsTweensCarryItThenGoesOnToItsDestination) {
     Park p;
     Object& walker = p.world.create("Walker");
