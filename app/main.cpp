@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
     }
 #endif
 
-    if (headless && (args->screenshotFile || args->stats))
-        std::fprintf(stderr, "floatpark: --screenshot and --stats are for the window; ignored headless\n");
+    if (headless && (args->screenshotFile || args->stats || args->windowWidth))
+        std::fprintf(stderr, "floatpark: --screenshot, --stats and --window-size are for the window; ignored headless\n");
 
     int status = 0;
     auto session = app::GameSession::create(*args, headless, FP_CONTENT_DIR, &status);
@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
         window.screenshotPath = args->screenshotFile.value_or("");
         window.seconds = args->seconds;
         window.stats = args->stats;
+        if (args->windowWidth) window.width = *args->windowWidth;
+        if (args->windowHeight) window.height = *args->windowHeight;
         window.inputPhase = [&](double runSeconds) { session->inputPhase(runSeconds); };
         window.betweenFrames = [&](double runSeconds) {
             session->timeline().runBetweenFrames(session->engine(), runSeconds);

@@ -5,6 +5,7 @@
 #include "player/Cam.h"
 #include "player/LookCam.h"
 #include "player/LookCamOnlyStart.h"
+#include "player/MoveHint.h"
 #include "player/PlayerInventory.h"
 #include "player/PlayerManager.h"
 #include "player/TargetIndicator.h"
@@ -19,6 +20,7 @@ void registerPlayerComponents(eng::ComponentRegistry& r) {
     r.add<LookCamOnlyStart>("LookCamOnlyStart");
     r.add<TargetIndicator>("TargetIndicator");
     r.add<ArrowAnim>("ArrowAnim");
+    r.add<MoveHint>("MoveHint");
 }
 
 }  // namespace fp

@@ -14,6 +14,7 @@
 #include "app/desktop/TextureAtlas.h"
 #include "app/desktop/UiPainter.h"
 #include "engine/Audio.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/PublishingServices.h"
@@ -27,6 +28,8 @@ namespace desk {
 namespace {
 
 constexpr double kMaxFrameSeconds = 0.1;  // a stall (a drag of the window) never becomes a leap
+// The window is steered by a drag (mouse or finger) and by the keys of handleEvent.
+constexpr const char* kWindowSteerHint = "Drag or use WASD / arrows to move";
 
 }  // namespace
 
@@ -89,6 +92,7 @@ bool DesktopApp::open(std::string* error) {
         engine_.setHaptics(std::make_unique<SdlHaptics>());
     }
     engine_.onInput = [this] { inputPhase(); };
+    engine_.input().setSteerHint(kWindowSteerHint);
     // Touches arrive as finger events; SDL's mouse copies of them would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     lastCounter_ = SDL_GetPerformanceCounter();
@@ -230,6 +234,15 @@ void DesktopApp::fromBackground() {
     engine_.comeBack();
 }
 
+void DesktopApp::tellCamerasTheScreenShape() {
+    int w = 0, h = 0;
+    ctx_->drawableSize(w, h);
+    if (w <= 0 || h <= 0) return;
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    // Inactive ones too: a camera switched on during the frame starts with the right shape.
+    for (eng::Camera* c : engine_.world().findObjectsOfType<eng::Camera>(true)) c->aspect = aspect;
+}
+
 void DesktopApp::inputPhase() {
     if (options_.inputPhase) options_.inputPhase(runClock_);
     // The player's own hand goes last, so it wins over a bot that steers at the same time.
@@ -285,6 +298,7 @@ bool DesktopApp::step() {
         return !ended();
     }
 
+    tellCamerasTheScreenShape();
     engine_.runFrame(static_cast<float>(dt));
     runClock_ += dt;
     if (engine_.scenes().failed()) return false;

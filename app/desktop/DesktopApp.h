@@ -5,7 +5,7 @@
 //
 //   set-up    open(): window and context, renderer, UI painter, SDL audio and haptics installed
 //             into the engine (taking over the volumes and music set so far)
-//   loop      step(): events · one engine frame (the input phase steers the joystick, delivers
+//   loop      step(): events · the screen's shape into the scene's cameras · one engine frame (the input phase steers the joystick, delivers
 //             button clicks, then calls `inputPhase`) · draw the world and the UI · swap ·
 //             `betweenFrames`
 //   tear-down finish(): the screenshot, the statistics line, Engine::quit()
@@ -110,6 +110,7 @@ public:
 
 private:
     void inputPhase();
+    void tellCamerasTheScreenShape();
     void pointerDown(std::int64_t id, float x, float y);
     void pointerMove(std::int64_t id, float x, float y);
     void pointerUp(std::int64_t id, float x, float y);

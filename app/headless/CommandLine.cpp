@@ -118,6 +118,20 @@ const std::map<std::string, ValueSetter>& valueOptions() {
         {"--dump-state", [](CommandLine& c, const std::string& v, std::string* e) { return setPath(c.dumpStateFile, "--dump-state", v, e); }},
         {"--screenshot", [](CommandLine& c, const std::string& v, std::string* e) { return setPath(c.screenshotFile, "--screenshot", v, e); }},
         {"--content", [](CommandLine& c, const std::string& v, std::string* e) { return setPath(c.contentDir, "--content", v, e); }},
+        {"--window-size",
+         [](CommandLine& c, const std::string& v, std::string* e) {
+             // WIDTHxHEIGHT in screen points, each from 64 to 16384 (a phone held upright: 540x960).
+             const auto x = v.find('x');
+             const auto w = x == std::string::npos ? std::nullopt : parseUnsigned(v.substr(0, x));
+             const auto h = x == std::string::npos ? std::nullopt : parseUnsigned(v.substr(x + 1));
+             if (!w || !h || *w < 64 || *h < 64 || *w > 16384 || *h > 16384) {
+                 *e = "--window-size \"" + v + "\" is not WIDTHxHEIGHT in points, each 64 to 16384 (for example 720x1280)";
+                 return false;
+             }
+             c.windowWidth = static_cast<int>(*w);
+             c.windowHeight = static_cast<int>(*h);
+             return true;
+         }},
     };
     return options;
 }
@@ -272,6 +286,7 @@ const char* CommandLine::usage() {
            "    --dump-state FILE   write a JSON snapshot of the running game when the run ends\n"
            "    --screenshot FILE   window: write a PNG of the last frame when the run ends\n"
            "    --stats             window: print draw calls, triangles and frame time at the end\n"
+           "    --window-size WxH   window: its size in points (default 540x960, a phone held upright)\n"
            "    --progress          headless: print a progress line every 10 seconds\n"
            "  floatpark prefs list|get KEY|set KEY int|float|string VALUE|delete KEY [--data-dir DIR]\n"
            "  floatpark scenes                    print the build list: index, name, bonus or not\n";

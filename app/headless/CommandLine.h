@@ -38,6 +38,8 @@ public:
     std::optional<std::string> dumpStateFile;  // --dump-state
     std::optional<std::string> screenshotFile; // --screenshot (window)
     bool stats = false;                      // --stats (window)
+    std::optional<int> windowWidth;          // --window-size WxH (window), screen points; unset: 540 × 960
+    std::optional<int> windowHeight;
     bool progress = false;                   // --progress (headless)
     std::optional<std::string> contentDir;   // --content (hidden: tests and tools)
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/CaseName.h"
 #include "tests/cli/CliRun.h"
 
 namespace {
@@ -89,13 +90,20 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"--headless", "--seconds", "soon"}, "soon"},
                       UsageCase{{"--headless", "--seconds"}, "--seconds"},
                       UsageCase{{"--headless", "--offline=yes"}, "--offline"},
+                      UsageCase{{"--headless", "--window-size", "720"}, "720"},
+                      UsageCase{{"--headless", "--window-size=10x10"}, "10x10"},
                       UsageCase{{"prefs", "set", "X", "int", "1.5"}, "1.5"},
                       UsageCase{{"prefs", "set", "X", "int", "99999999999"}, "99999999999"},
                       UsageCase{{"prefs", "set", "X", "float", "1e99"}, "1e99"},
                       UsageCase{{"prefs", "set", "X", "bool", "1"}, "bool"},
                       UsageCase{{"prefs", "set", "X", "int"}, "set"},
                       UsageCase{{"prefs", "wipe"}, "wipe"},
-                      UsageCase{{"scenes", "extra"}, "extra"}));
+                      UsageCase{{"scenes", "extra"}, "extra"}),
+    [](const auto& info) {
+        std::string line;
+        for (const std::string& a : info.param.args) line += a + " ";
+        return fptest::caseName(line);
+    });
 
 TEST_F(FloatparkCli, ABadTimelineLineStopsTheRunNamingTheFileAndLine) {
     const fs::path timeline = root / "bad.timeline";
