@@ -1,5 +1,6 @@
 // Headless frame costs: the timeslice step against the number of registered items, game seconds
-// per wall second on a level scene, and heap allocations per steady-state frame.
+// per wall second on a level scene, and heap allocations per steady-state frame, also with every
+// worker a level can have at work.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -17,7 +18,9 @@
 #include "engine/PreferenceStore.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "frame/GameManager.h"
 #include "frame/Timeslice.h"
+#include "workers/CashierServer.h"
 
 #include "bench/CountingAllocator.h"
 
@@ -39,7 +42,18 @@ void BM_TimesliceStep(benchmark::State& state) {
 }
 BENCHMARK(BM_TimesliceStep)->Arg(10)->Arg(10000);
 
-std::unique_ptr<app::GameSession> startLevel(const std::string& dataDir, int level) {
+// Stored values written before the level scene loads, as a player who bought them earlier in the
+// level would have left them.
+struct StoredBefore {
+    std::vector<std::pair<std::string, std::string>> strings;
+    std::vector<std::pair<std::string, int>> ints;
+};
+
+// Every worker hired: four carriers and four pumpers (the most a level hires of a kind) and the
+// cashier. The level's hire zones restore them when its scene starts.
+const StoredBefore kAllWorkersHired{{{"CarrierisSold", "1_4"}, {"PumperisSold", "1_4"}}, {{"CashierSold", 1}}};
+
+std::unique_ptr<app::GameSession> startLevel(const std::string& dataDir, int level, const StoredBefore& stored = {}) {
     std::string error;
     auto args = app::CommandLine::parse({"--headless", "--data-dir", dataDir}, &error);
     if (!args) return nullptr;
@@ -48,6 +62,8 @@ std::unique_ptr<app::GameSession> startLevel(const std::string& dataDir, int lev
     if (!session) return nullptr;
     eng::Engine& e = session->engine();
     e.prefs().setInt("PlayerLevel", level);  // read by the first scene when its bar is full
+    for (const auto& [key, value] : stored.strings) e.prefs().setString(key, value);
+    for (const auto& [key, value] : stored.ints) e.prefs().setInt(key, value);
     e.onInput = [s = session.get(), &e] { s->inputPhase(e.time().time); };
     for (int i = 0; i < 60 * 5; ++i) e.runFrame(1.0f / 60);  // the first scene hands over to the level
     return session;
@@ -75,6 +91,36 @@ void BM_LevelSceneFrame(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LevelSceneFrame)->Arg(2)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// range(0): the stored level, whose scene is run with every worker hired (kAllWorkersHired). The
+// counters say how many workers the scene's zones restored (a scene without worker zones shows 0)
+// and whether its cashier stands at the register. One level alone: --benchmark_filter=AllWorkers/5.
+void BM_LevelSceneFrameAllWorkers(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() /
+               ("floatpark-bench-workers-" + std::to_string(::getpid()) + "-" + std::to_string(state.range(0)));
+    std::filesystem::remove_all(dir);
+    auto session = startLevel(dir.string(), int(state.range(0)), kAllWorkersHired);
+    if (!session) {
+        state.SkipWithError("the level scene did not start");
+        return;
+    }
+    eng::Engine& e = session->engine();
+    for (int i = 0; i < 60 * 30; ++i) e.runFrame(1.0f / 60);  // warm up: the workers reach their first jobs
+    long long before = gAllocations.load();
+    for (auto _ : state) e.runFrame(1.0f / 60);
+    long long allocations = gAllocations.load() - before;
+    const fp::GameManager* gm = fp::GameManager::gm;
+    const fp::CashierServer* cashier = e.world().findObjectOfType<fp::CashierServer>();
+    state.counters["scene"] = double(e.scenes().currentIndex());
+    state.counters["carriers"] = gm ? double(gm->carrierServer.size()) : 0.0;
+    state.counters["pumpers"] = gm ? double(gm->pumperServer.size()) : 0.0;
+    state.counters["cashier_working"] = cashier && cashier->cashierState == fp::CashierServer::State::WORKING;
+    state.counters["game_s_per_wall_s"] = benchmark::Counter(double(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
+    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+    session.reset();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_LevelSceneFrameAllWorkers)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

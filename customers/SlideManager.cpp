@@ -4,7 +4,13 @@
 
 #include "customers/ConsumerGroup.h"
 #include "customers/SlideController.h"
+#include "economy/BuySlide.h"
+#include "economy/CheckBuying.h"
+#include "economy/OpenZones.h"
+#include "economy/Purchase.h"
 #include "engine/Fields.h"
+#include "engine/Object.h"
+#include "engine/World.h"
 #include "frame/GameManager.h"
 
 namespace fp {
@@ -13,14 +19,49 @@ void SlideManager::fields(eng::FieldVisitor& v) {
     v.field("waitPos", waitPos);
     v.field("consumerInputCapacity", consumerInputCapacity);
     v.field("slides", slides);
+    v.field("lockedSlides", lockedSlides);
+    v.field("checkBuying", checkBuying);
 }
 
+void SlideManager::rememberChain() {
+    if (chainTaken_) return;
+    chainTaken_ = true;
+    chain_ = lockedSlides;
+}
+
+int SlideManager::ChainIndexOf(const Purchase* zone) {
+    rememberChain();
+    for (std::size_t k = 0; k < chain_.size(); ++k)
+        if (zone && chain_[k] == zone) return static_cast<int>(k);
+    return -1;
+}
+
+void SlideManager::wake() { rememberChain(); }
+
 void SlideManager::start() {
-    // TODO(Purchase, economy): once pay-in zones exist —
-    //   1. checkBuying := the level's CheckBuying; for each zone k of lockedSlides: its slide unlock
-    //      action's id := k + 1; zone.UpdatePrice(GetPurchase(k), firstLoad = true); hide the zone.
-    //   2. if lockedSlides is not empty, gm.slideControllers is empty and lockedSlides[0] is not
-    //      finished: show lockedSlides[0].
+    rememberChain();
+    if (!checkBuying) checkBuying = CheckBuying::shared ? CheckBuying::shared : world().findObjectOfType<CheckBuying>();
+    GameManager* gm = GameManager::gm;
+    auto isLocked = [this](const Purchase* z) {
+        return std::find(lockedSlides.begin(), lockedSlides.end(), eng::Ref<Purchase>(const_cast<Purchase*>(z))) !=
+               lockedSlides.end();
+    };
+    for (std::size_t k = 0; k < chain_.size(); ++k) {
+        Purchase* z = chain_[k].get();
+        // A zone bought earlier in the level was restored already; it keeps its place and is left alone.
+        if (!z || z->isFinish) continue;
+        if (auto* action = z->object().get<BuySlide>()) action->id = static_cast<int>(k) + 1;
+        z->UpdatePrice(GetPurchase(static_cast<int>(k)), true);
+        if (!isLocked(z)) continue;  // revealed by the restore of the zone before it
+        z->object().setActive(false);
+        if (gm) dropZone(gm->purchaseList, z);
+    }
+    const bool noSlideYet = !gm || gm->slideControllers.empty();
+    if (!lockedSlides.empty() && noSlideYet)
+        if (Purchase* first = lockedSlides.front().get(); first && !first->isFinish) {
+            listOpenZone(first);
+            first->object().setActive(true);
+        }
 }
 
 int SlideManager::GetPurchase(int index) {
@@ -29,19 +70,8 @@ int SlideManager::GetPurchase(int index) {
 }
 
 void SlideManager::UnlockSlide(Purchase* purchase) {
-    auto drop = [this](const Purchase* p) {
-        lockedSlides.erase(std::remove_if(lockedSlides.begin(), lockedSlides.end(),
-                                          [p](const eng::Ref<Purchase>& z) { return z == p; }),
-                           lockedSlides.end());
-    };
-    drop(purchase);
-    if (!lockedSlides.empty()) {
-        const eng::Ref<Purchase> next = lockedSlides.front();
-        if (GameManager* gm = GameManager::gm) gm->purchaseList.push_back(next);
-        // TODO(Purchase, economy): next.readyForAd = true.
-        lockedSlides.erase(lockedSlides.begin());
-    }
-    // TODO(CheckBuying, economy): checkBuying.CheckBuy() shows every unfinished open zone.
+    rememberChain();
+    unlockNextZone(lockedSlides, purchase, checkBuying, world());
 }
 
 void SlideManager::SortConsumers() {

@@ -3,8 +3,10 @@
 // chain of pay-in zones that reveals its further slides one by one at fixed prices.
 //
 // Groups line up from `waitPos` (4 units apart, the first 1 unit from it); the head group takes the
-// first of `slides` that is empty. Zone k of `lockedSlides` (from 0) unlocks slide k + 1 and costs
-// 25, 50, 100, 200, 300, 500, 700, 1100 for k = 0…7 and 1300 beyond; buying a zone shows the next.
+// first of `slides` that is empty. Zone k of `lockedSlides` (from 0, its place as the scene gives the
+// chain) unlocks slide k + 1 and costs 25, 50, 100, 200, 300, 500, 700, 1100 for k = 0…7 and 1300
+// beyond; buying a zone shows the next. Locked zones stay hidden and out of the open-zone list until
+// the zone before them is bought.
 #include <vector>
 
 #include "engine/Component.h"
@@ -30,9 +32,11 @@ public:
     std::vector<eng::Ref<ConsumerGroup>> consumers;  // the queue, head first; made empty
     eng::Ref<CheckBuying> checkBuying;               // the zone visibility check
 
-    // "waitPos", "consumerInputCapacity", "slides"
+    // "waitPos", "consumerInputCapacity", "slides", "lockedSlides", "checkBuying"
     void fields(eng::FieldVisitor& v) override;
-    // Prices and hides the locked zones and shows the first one when the level has no slide yet.
+    void wake() override;   // the chain as the scene gives it is remembered (if no restore did it first)
+    // Prices the zones of the chain that are not bought yet by their place in it, hides those still
+    // locked (out of the open-zone list) and shows the first one when the level has no slide yet.
     void start() override;
 
     // ---- operations ----
@@ -45,6 +49,15 @@ public:
     static int GetPurchase(int index);
     // Position of `g` in the queue (0 head), -1 when it is not queued.
     int QueueIndexOf(const ConsumerGroup* g) const;
+    // Place of `zone` in the chain as the scene gave it (0 first), -1 when it is not in it. Restores
+    // at the game manager's wake-up take zones out of lockedSlides before this manager starts; the
+    // chain keeps each zone's place, so ids and prices never shift.
+    int ChainIndexOf(const Purchase* zone);
+
+private:
+    void rememberChain();
+    std::vector<eng::Ref<Purchase>> chain_;  // lockedSlides as the scene gave it
+    bool chainTaken_ = false;
 };
 
 }  // namespace fp

@@ -38,9 +38,30 @@ void Money::start() {
     } else {
         const int willSpawn = GameManager::gm ? GameManager::gm->GetDeletableInt(keys::WillMoneySpawn)
                                               : engine().prefs().getInt(keys::WillMoneySpawn.name, 0);
-        if (willSpawn == 0) spawning_ = startRoutine(SpawnDelay(true));
+        if (willSpawn == 0) {
+            const std::size_t first = moneys.size();
+            spawning_ = startRoutine(SpawnDelay(true));
+            spawnedStart_ = true;
+            if (ObjectPool* pool = ObjectPool::SharedInstance) {
+                std::vector<eng::Ref<eng::Object>> notes(moneys.begin() + static_cast<std::ptrdiff_t>(first),
+                                                         moneys.end());
+                pool->WhenCollected(std::move(notes), [self = eng::Ref<Money>(this)] {
+                    if (Money* m = self.get()) m->StartMoneyCollected();
+                });
+            }
+        }
     }
     isFirst = true;
+}
+
+void Money::StartMoneyCollected() {
+    startCollected_ = true;
+    for (Money* m : world().findObjectsOfType<Money>(true))
+        if (m->spawnedStart_ && !m->startCollected_) return;
+    if (GameManager* gm = GameManager::gm)
+        gm->AddDeletableInt(keys::WillMoneySpawn.name, 1);
+    else
+        engine().prefs().setInt(keys::WillMoneySpawn.name, 1);
 }
 
 void Money::onEnable() {
@@ -107,6 +128,7 @@ void Money::SpawnManuelMoney() {
         MoneyMover* m = note->get<MoneyMover>();
         if (m) m->moneyValue = value;
         place(*note);
+        pool->activeMoneyCount += 1;
         if (m) m->startRoutine(m->PickupChangeDelay());
         left -= value;
     }
@@ -114,6 +136,7 @@ void Money::SpawnManuelMoney() {
         if (eng::Object* note = pool->GetPooledObject(ObjectPool::kMoney)) {
             if (MoneyMover* m = note->get<MoneyMover>()) m->moneyValue = left;
             place(*note);
+            pool->activeMoneyCount += 1;
         }
     object().setActive(false);
 }
@@ -121,7 +144,10 @@ void Money::SpawnManuelMoney() {
 void Money::SpawnVipMoney() {
     ObjectPool* pool = ObjectPool::SharedInstance;
     for (int m = money; pool && m > 0; m -= kVipNoteStep)
-        if (eng::Object* note = pool->GetPooledObject(ObjectPool::kVipMoney)) place(*note);
+        if (eng::Object* note = pool->GetPooledObject(ObjectPool::kVipMoney)) {
+            place(*note);
+            pool->activeMoneyCount += 1;
+        }
     object().setActive(false);
 }
 

@@ -6,7 +6,13 @@
 // start money, all at once and only while "willMoneySpawn" is 0; a `manuelspawn` pile waits for
 // SpawnManuel. Shown again after its first start, a pile spawns again. While more than the pool's
 // maxVisibleMoney notes are shown, the oldest shown note is reused and worth one more, so the money
-// on the ground keeps its total value.
+// on the ground keeps its total value. Every note a pile shows (timed, by hand or VIP) counts in the
+// pool's activeMoneyCount, which the note leaves again when it is hidden.
+//
+// Start money comes once per level: when every start pile that spawned in this scene has had all
+// its notes collected, the level-scoped "willMoneySpawn" is stored as 1 (the tutorials store it
+// too when their money step ends), so a reload does not bring the piles back. Notes still on the
+// ground at a reload are not lost: the piles come back until everything was collected.
 #include <vector>
 
 #include "engine/Component.h"
@@ -51,7 +57,11 @@ private:
     // Puts `note` around the pile (x, z ±0.5, y +1..1.5), shows it and remembers it.
     void place(eng::Object& note);
     void findPlayer();
+    // The start notes of this pile are all collected; stores "willMoneySpawn" once every start pile is.
+    void StartMoneyCollected();
     eng::RoutineHandle spawning_;
+    bool spawnedStart_ = false;     // this pile spawned the level's start money in this scene
+    bool startCollected_ = false;   // ...and every one of those notes has been collected
 };
 
 }  // namespace fp

@@ -22,6 +22,7 @@
 // video; a completed video completes the zone without touching the wallet and sends
 // "RewardedBuy-" + the action's eventName. Either way the zone is not offered again for 10 s.
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -122,9 +123,14 @@ public:
     // P + "PaidCoin".
     std::string PaidKey() const;
 
+    // Two pay-in zones at the same position text would share their paid amount: a scene that
+    // places them so is bad content. Throws eng::SceneError naming `sceneFile` and both objects'
+    // paths; inactive zones count too. Run on a scene's roots before anything wakes.
+    static void CheckDistinctPlaces(const std::vector<eng::Object*>& roots, const std::string& sceneFile);
+
 private:
     eng::Routine PayStep(eng::Ref<PlayerManager> player);
-    eng::Routine RewardedPurchase();
+    eng::Routine RewardedPurchase(eng::Ref<PlayerManager> player);
     eng::Routine OfferTimer();
     eng::Routine BuyWithDelay();
     eng::Routine NotFreeFor(float seconds);
@@ -135,10 +141,12 @@ private:
     int StoredPaid();
     void StorePaid(int amount);
     void ShowOffer(bool on);
+    void Pay(PlayerManager& player, int amount);   // one note (or the lump's notes) flies here
+    void FlyNote(eng::Object& note, bool pooled);
+    eng::Object* FillImage();
 
     IAction* action_ = nullptr;
     eng::RoutineHandle lastRoutine_;   // the running offer timer
-    bool videoCompleted_ = false;
 };
 
 }  // namespace fp

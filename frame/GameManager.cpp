@@ -12,6 +12,8 @@
 #include "customers/ConsumerManager.h"
 #include "customers/SlideController.h"
 #include "customers/SlideManager.h"
+#include "economy/IAction.h"
+#include "economy/Purchase.h"
 #include "production/Producer.h"
 #include "frame/AutoSave.h"
 #include "frame/Cohorts.h"
@@ -56,18 +58,14 @@ void GameManager::wake() {
     producers.clear();
     for (Producer* p : world().findObjectsOfType<Producer>()) producers.push_back(p);
 
-    std::vector<eng::Ref<Purchase>> found;
-    if (wiring.findPurchases) found = wiring.findPurchases(*this);
-    std::vector<ZoneState> states;
-    states.reserve(found.size());
-    for (auto& z : found) states.push_back(z && wiring.zoneState ? wiring.zoneState(*z.get()) : ZoneState{});
-    purchaseList.clear();
-    for (std::size_t i = 0; i < found.size(); ++i)
-        if (!states[i].dontCheck) purchaseList.push_back(found[i]);
     // Restoring may hide zones and take them out of purchaseList, so the walk is over `found`.
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        if (states[i].isUpgrade || states[i].dontCheck) continue;
-        if (Purchase* z = found[i].get(); z && wiring.checkAction) wiring.checkAction(*z);
+    const std::vector<Purchase*> found = world().findObjectsOfType<Purchase>();
+    purchaseList.clear();
+    for (Purchase* z : found)
+        if (!z->dontCheck) purchaseList.push_back(z);
+    for (Purchase* z : found) {
+        if (z->isUpgrade || z->dontCheck) continue;
+        if (IAction* action = z->Action()) action->Check();
     }
 
     adTimer = cohorts::isBundleNewLevels(engine().services().cohort())
@@ -77,9 +75,12 @@ void GameManager::wake() {
 
 void GameManager::start() {
     engine().services().gameStarted(levelLabel());
-    isPaused = true;
+    // The clock runs from the start; overlays (videos, interstitials, the settings screen, a failed
+    // connectivity check) stop it while they are open. The interstitial timer, which also paces the
+    // rewarded offer, runs whenever the clock does.
+    isPaused = false;
+    canAdTimerIncrease = true;
     if (wiring.applyIntervalCohorts) wiring.applyIntervalCohorts(*this);
-    if (cohorts::isBundleNewLevels(engine().services().cohort())) canAdTimerIncrease = true;
 }
 
 void GameManager::update() { tick(); }
@@ -118,7 +119,10 @@ void GameManager::onApplicationPause(bool paused) {
     }
 }
 
+void GameManager::lateUpdate() { keepWiped(); }
+
 void GameManager::onDestroy() {
+    keepWiped();
     if (gm == this) gm = nullptr;
 }
 
@@ -169,25 +173,33 @@ void GameManager::AddDeletableFloat(std::string_view key, float value) {
 void GameManager::DeleteAllDeletableData() {
     AutoSave* save = AutoSave::instance;
     if (!save) return;
-    for (const std::string& key : save->_deletableItems) engine().prefs().deleteKey(key);
+    for (const std::string& key : save->_deletableItems) {
+        engine().prefs().deleteKey(key);
+        if (std::find(wipedItems_.begin(), wipedItems_.end(), key) == wipedItems_.end()) wipedItems_.push_back(key);
+    }
     save->_deletableItems = {};
     save->SaveData();
+}
+
+void GameManager::keepWiped() {
+    if (wipedItems_.empty()) return;
+    eng::PreferenceStore& prefs = engine().prefs();
+    for (const std::string& key : wipedItems_)
+        if (prefs.hasKey(key)) prefs.deleteKey(key);
 }
 
 // ---- the rewarded offer -------------------------------------------------------------------------
 
 void GameManager::GetRewardAd() {
     auto eligible = [](const eng::Ref<Purchase>& z) {
-        if (!wiring.zoneState) return false;
-        const ZoneState s = wiring.zoneState(*z.get());
-        return !s.isNotFree && s.active && !s.isFinish;
+        return !z->isNotFree && z->object().activeInHierarchy() && !z->isFinish;
     };
     eng::Random& rng = engine().random();
     auto draw = [&rng](int lo, int hiExclusive) { return rng.range(lo, hiExclusive); };
     eng::Ref<Purchase> chosen = chooseRewardedZone(purchaseList, lastRewardedPurchase, eligible, draw, tempList);
     if (!chosen) return;
     lastRewardedPurchase = chosen;
-    if (wiring.startRewardedOffer) wiring.startRewardedOffer(*chosen.get());
+    chosen->GetRewardAd();
     rewardAdReady = true;
 }
 

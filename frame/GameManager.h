@@ -2,14 +2,14 @@
 // GameManager: the level-wide manager every other part of the game reaches through `gm`.
 //
 // Sections: static members · fields (declaration order) · lifecycle · level-scoped key store ·
-// the one-second tick and the rewarded offer · the wiring to the subsystems above the frame.
+// the one-second tick and the rewarded offer · the hooks of the interstitial pacing.
 //
 // Wake-up (after AutoSave, before every object that reads the manager): read the stored level,
 // decide whether interstitials may show, restore the level clock and the served-customer count
 // from level-scoped keys, cancel every running tween, find the level's slides, pumps and open
 // pay-in zones and silently restore what was bought earlier in the level (Check() on every zone
 // that is neither an upgrade nor marked dontCheck), and take the interstitial timer.
-// Start: report game started, stop the clock (isPaused) until an overlay or check releases it.
+// Start: report game started; the clock runs from here while no overlay stops it (isPaused).
 // Every frame: the one-second tick. Going to the background stores the clock.
 #include <functional>
 #include <string>
@@ -83,6 +83,7 @@ public:
     void wake() override;
     void start() override;
     void update() override;                           // the one-second tick
+    void lateUpdate() override;                       // wiped keys stay wiped (DeleteAllDeletableData)
     void onApplicationPause(bool paused) override;    // the clock is stored when going to the background
     void onDestroy() override;
 
@@ -100,7 +101,10 @@ public:
     // Write unless the level is finished, registering the key if it is new.
     void AddDeletableFloat(std::string_view key, float value);
     // Deletes every registered key from the preference store in list order, empties the list and
-    // writes the save file at once.
+    // writes the save file at once. The keys stay wiped for the rest of the scene: piles written
+    // with the plain store may still be paid into (customers go on while the victory ride plays),
+    // so every frame's late phase, and the scene's end, delete them again before the frame's writes
+    // are committed; the next level never starts with the finished one's keys.
     void DeleteAllDeletableData();
 
     // ---- the rewarded offer ----
@@ -111,23 +115,10 @@ public:
     // "Bonus7" in a bonus level at stored level 7, else "7": the label of game started/finished.
     std::string levelLabel() const;
 
-    // ---- hooks for the pay-in zones and the interstitial pacing ----
-    // Those subsystems are not in the game yet; until they are, the entries stay empty, which
-    // finds no zone and never asks for an interstitial. They become direct calls when they land.
-    struct ZoneState {
-        bool active = false;     // the zone's object is active in the scene
-        bool isFinish = false;
-        bool isUpgrade = false;
-        bool dontCheck = false;
-        bool isNotFree = false;
-    };
+    // ---- hooks for the interstitial pacing ----
+    // That subsystem is not in the game yet; until it is, the entries stay empty, which never asks
+    // for an interstitial. They become direct calls when it lands.
     struct Wiring {
-        // Pay-in zones (economy): every active zone of the scene in scene order, a zone's flags,
-        // Check() on its action, and the start of its rewarded offer (Purchase::GetRewardAd).
-        std::function<std::vector<eng::Ref<Purchase>>(GameManager&)> findPurchases;
-        std::function<ZoneState(const Purchase&)> zoneState;
-        std::function<void(Purchase&)> checkAction;
-        std::function<void(Purchase&)> startRewardedOffer;
         // Interstitial pacing (ads): apply the interval cohorts at start, the interval without an
         // action in seconds (none: the tick never asks), and show an interstitial now.
         std::function<void(GameManager&)> applyIntervalCohorts;
@@ -139,6 +130,9 @@ public:
 private:
     void registerDeletable(std::string_view key);
     void tick();
+    void keepWiped();
+
+    std::vector<std::string> wipedItems_;  // the keys DeleteAllDeletableData deleted in this scene
 };
 
 // The rewarded offer's choice over `zones` in list order: the eligible zones other than `last`

@@ -6,6 +6,8 @@
 #include "frame/FrameComponents.h"
 #include "player/PlayerComponents.h"
 #include "production/ProductionComponents.h"
+#include "progression/ProgressionComponents.h"
+#include "workers/WorkerComponents.h"
 
 namespace fp {
 
@@ -16,6 +18,10 @@ void registerGameComponents(eng::ComponentRegistry& registry) {
     registerProductionComponents(registry);
     registerCustomerComponentsA(registry);
     registerCustomerComponentsB(registry);
+    registerWorkerComponents(registry);
+    registerProgressionComponents(registry);
 }
+
+void installGameSceneChecks(eng::SceneManager& scenes) { installEconomySceneChecks(scenes); }
 
 }  // namespace fp

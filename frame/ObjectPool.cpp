@@ -141,4 +141,26 @@ eng::Object* ObjectPool::GetMoney(int index) {
     return copy;
 }
 
+void ObjectPool::WhenCollected(std::vector<eng::Ref<eng::Object>> notes, std::function<void()> then) {
+    startRoutine(WatchCollected(std::move(notes), std::move(then)));
+}
+
+eng::Routine ObjectPool::WatchCollected(std::vector<eng::Ref<eng::Object>> notes, std::function<void()> then) {
+    // A note on the ground is shown and still hangs under the pool; collecting hides it or moves it
+    // onto the collector's stack. Once off the ground a note counts as collected, also when the
+    // pool hands the same copy out again later.
+    std::vector<bool> collected(notes.size(), false);
+    bool all = false;
+    while (!all) {
+        co_await eng::nextFrame();
+        all = true;
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            const eng::Ref<eng::Object>& n = notes[i];
+            if (!collected[i] && !(n && n->activeSelf() && n->parent() == &object())) collected[i] = true;
+            all = all && collected[i];
+        }
+    }
+    if (then) then();
+}
+
 }  // namespace fp

@@ -13,6 +13,7 @@
 //
 // Searches walk a list from its start, so the copies made first are reused first. A copy counts
 // as free when its own active flag is off.
+#include <functional>
 #include <vector>
 
 #include "engine/Component.h"
@@ -38,7 +39,7 @@ public:
     std::vector<int> amountPool;                           // copies made per template at wake-up (scene)
     std::vector<std::vector<eng::Ref<eng::Object>>> lists; // the copies of each template, in creation order
     bool isNotEnough = true;                               // an exhausted list grows; set at wake-up
-    int activeMoneyCount = 0;                              // money pickups shown now (kept by the pickups)
+    int activeMoneyCount = 0;                              // money pickups shown now (piles count up, hiding down)
     int maxVisibleMoney = 150;                             // most money pickups shown at once (scene)
     std::vector<eng::Ref<eng::Object>> floatRings;         // float templates (scene)
     std::vector<std::vector<eng::Ref<eng::Object>>> allFloatRings;  // one list per float template, made empty
@@ -66,12 +67,17 @@ public:
     // The first inactive flying-money copy of money template `index`, still inactive; when all are
     // shown, a new copy of the template appended. The game uses index 0 only.
     eng::Object* GetMoney(int index);
+    // Calls `then` once, on a later frame, when none of `notes` lies on the ground any more: each
+    // is hidden, gone, or has left the pool for a carried stack. The watch is the pool's own and
+    // ends with it.
+    void WhenCollected(std::vector<eng::Ref<eng::Object>> notes, std::function<void()> then);
 
 private:
     eng::Object* makeCopy(const eng::Ref<eng::Object>& templ);
     eng::Object* firstInactive(std::vector<eng::Ref<eng::Object>>& list);
     bool hasTemplate(int index, const char* operation);
     eng::Routine OpenCloseObject(eng::Ref<eng::Object> o, float delay);
+    eng::Routine WatchCollected(std::vector<eng::Ref<eng::Object>> notes, std::function<void()> then);
 };
 
 }  // namespace fp

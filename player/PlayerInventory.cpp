@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "economy/CheckBuying.h"
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
 #include "engine/EventLog.h"
@@ -66,7 +67,7 @@ void PlayerInventory::wake() {
     source = get<eng::AudioSource>();
     if (eng::Object* t = world().findWithTag("UIMoneyText")) moneyText = t->get<eng::UIText>();
     coin = readLevelInt(engine(), keys::PlayerMoney);
-    // TODO(CheckBuying, economy): checkBuying = the level's CheckBuying, found by type.
+    checkBuying = world().findObjectOfType<CheckBuying>();
     if (readLevelInt(engine(), keys::IsNewLevel) == 1) {
         writeLevelInt(engine(), keys::IsNewLevel.name, 0);
         // A new level starts with an empty money box.
@@ -92,7 +93,9 @@ void PlayerInventory::SetCoin(int newCoin) {
         text->setText(std::to_string(coin));
     }
     if (isPlayer) {
-        // TODO(CheckBuying, economy): checkBuying->CheckBuy() shows every open, unfinished pay-in zone again.
+        // Money changed: every open, unfinished pay-in zone shows again.
+        if (!checkBuying) checkBuying = CheckBuying::shared;
+        if (CheckBuying* c = checkBuying.get()) c->CheckBuy();
     }
     writeLevelInt(engine(), keys::PlayerMoney.name, coin);
 }

@@ -5,7 +5,10 @@
 
 #include "customers/CashRegister.h"
 #include "customers/SlideController.h"
+#include "economy/MoneyBoxBreaker.h"
+#include "economy/MoneyBoxDeposit.h"
 #include "economy/MoneyMover.h"
+#include "economy/Purchase.h"
 #include "engine/Animator.h"
 #include "engine/Collider.h"
 #include "engine/Collision.h"
@@ -40,15 +43,9 @@ const PlayerManager::ZoneRow PlayerManager::kZones[] = {
     // TODO(VipFloatProducer): enter: vipArea = the zone's VIP pump; stay, standing still with room:
     // vipArea->StartPumping(this, inventory, child).
     {"VipPumpArea", nullptr, nullptr, nullptr},
-    // TODO(Purchase, economy): enter: release the remembered zone; purchase = the zone's Purchase; if its
-    // isNotFree is false, set it and isNotFree. stay: purchase->CanBuy(this). leave: release the zone.
-    // Releasing: if isNotFree, clear it and purchase->isNotFree; then purchase->ExitBuyArea().
-    {"Purchase", nullptr, &PlayerManager::stayPurchase, nullptr},
-    // TODO(MoneyBoxDeposit, economy): enter: moneyBoxDeposit = the zone's deposit the first time; its
-    // waitedTime = 0. stay: moneyBoxDeposit->CanBuy(this).
-    {"DepositArea", nullptr, &PlayerManager::stayDepositArea, nullptr},
-    // TODO(MoneyBoxBreaker, economy): enter: play the trigger "Breaking" and break the money box (Destroy()).
-    {"PigVault", nullptr, nullptr, nullptr},
+    {"Purchase", &PlayerManager::enterPurchase, &PlayerManager::stayPurchase, &PlayerManager::exitPurchase},
+    {"DepositArea", &PlayerManager::enterDepositArea, &PlayerManager::stayDepositArea, nullptr},
+    {"PigVault", &PlayerManager::enterPigVault, nullptr, nullptr},
     {"CashRegister", &PlayerManager::enterCashRegister, &PlayerManager::stayCashRegister, nullptr},
     {"InputFloatRing", &PlayerManager::enterInputFloatRing, &PlayerManager::stayInputFloatRing,
      &PlayerManager::exitInputFloatRing},
@@ -313,14 +310,47 @@ void PlayerManager::stayTrash(eng::Collider& /*zone*/) {
     if (Trash* t = trash.get(); t && inv && IsStandingStill()) t->DeleteObject(inv->items);
 }
 
+void PlayerManager::enterPurchase(eng::Collider& zone) {
+    releasePurchase();
+    purchase = zone.object().getInParent<Purchase>();
+    // A zone the player stands on is not offered for a rewarded video.
+    if (Purchase* p = purchase.get(); p && !p->isNotFree) {
+        p->isNotFree = true;
+        isNotFree = true;
+    }
+}
+
 void PlayerManager::stayPurchase(eng::Collider& /*zone*/) {
     currentSpeed = MoveSpeed();
-    // TODO(Purchase, economy): purchase->CanBuy(this).
+    if (Purchase* p = purchase.get()) p->CanBuy(*this);
+}
+
+void PlayerManager::exitPurchase(eng::Collider& /*zone*/) { releasePurchase(); }
+
+void PlayerManager::releasePurchase() {
+    Purchase* p = purchase.get();
+    if (!p) return;
+    // Only the mark this player set goes; a zone the scene marked stays so.
+    if (isNotFree) {
+        isNotFree = false;
+        p->isNotFree = false;
+    }
+    p->ExitBuyArea();
+}
+
+void PlayerManager::enterDepositArea(eng::Collider& zone) {
+    if (!moneyBoxDeposit) moneyBoxDeposit = zone.object().getInParent<MoneyBoxDeposit>();
+    if (MoneyBoxDeposit* d = moneyBoxDeposit.get()) d->waitedTime = 0;
 }
 
 void PlayerManager::stayDepositArea(eng::Collider& /*zone*/) {
     currentSpeed = MoveSpeed();
-    // TODO(MoneyBoxDeposit, economy): moneyBoxDeposit->CanBuy(this).
+    if (MoneyBoxDeposit* d = moneyBoxDeposit.get()) d->CanBuy(*this);
+}
+
+void PlayerManager::enterPigVault(eng::Collider& zone) {
+    if (eng::Animator* a = anim.get()) a->setTrigger("Breaking");
+    if (MoneyBoxBreaker* box = zone.object().getInParent<MoneyBoxBreaker>()) box->Destroy();
 }
 
 void PlayerManager::enterCashRegister(eng::Collider& zone) { cashStand = zone.object().getInParent<CashRegister>(); }

@@ -13,8 +13,13 @@
 //                    leave: ExitArea()
 //   "Task"           leave: the remembered slide's playerObjects are cleared
 //   "AreaChanger"    leave: the stack shows on the holder facing the side walked into
-//   "Purchase", "DepositArea", "PigVault", "VipPumpArea", "AmusementMoneyZone", "TicketArea",
-//   "InputTicket", "DropSlide", "Cannon", "PlayerPool", "Gift": their zones' own operations.
+//   "Purchase"       enter: release the zone held before, hold this one (not offerable while held)
+//                    stay: the zone takes payment          Purchase::CanBuy(player)
+//                    leave: release it                     Purchase::ExitBuyArea()
+//   "DepositArea"    enter: waitedTime 0; stay: the money box takes coins  MoneyBoxDeposit::CanBuy(player)
+//   "PigVault"       enter: "Breaking", the piggy bank breaks               MoneyBoxBreaker::Destroy()
+//   "VipPumpArea", "AmusementMoneyZone", "TicketArea", "InputTicket", "DropSlide", "Cannon",
+//   "PlayerPool", "Gift": their zones' own operations.
 // Each zone kind's object is remembered on entering (and kept: an exchange always uses the last
 // zone of that kind entered). "Room" means fewer carried items than maxItem + stackableCoin;
 // "standing still" means the movement's direction has length 0 (the joystick is released).
@@ -184,8 +189,14 @@ private:
     void exitBoxArea(eng::Collider& zone);
     void enterTrash(eng::Collider& zone);
     void stayTrash(eng::Collider& zone);
+    void enterPurchase(eng::Collider& zone);
     void stayPurchase(eng::Collider& zone);
+    void exitPurchase(eng::Collider& zone);
+    // Lets go of the remembered pay-in zone: the player's not-offerable mark goes, the zone is left.
+    void releasePurchase();
+    void enterDepositArea(eng::Collider& zone);
     void stayDepositArea(eng::Collider& zone);
+    void enterPigVault(eng::Collider& zone);
     void enterCashRegister(eng::Collider& zone);
     void stayCashRegister(eng::Collider& zone);
     void enterInputFloatRing(eng::Collider& zone);

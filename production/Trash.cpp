@@ -1,5 +1,8 @@
 #include "production/Trash.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/Engine.h"
 #include "engine/Fields.h"
 #include "engine/Object.h"
@@ -24,8 +27,16 @@ void Trash::DeleteObject(std::vector<eng::Ref<ObjectType>>& playerItems) {
         isDeleting = false;
         return;
     }
-    eng::Ref<ObjectType> item = playerItems.back();
-    playerItems.pop_back();
+    // Money notes on the stack are the player's money: the throw takes the highest item that is
+    // not a note, and notes above it stay where they are.
+    auto top = std::find_if(playerItems.rbegin(), playerItems.rend(),
+                            [](const eng::Ref<ObjectType>& t) { return t && t->type != Types::Money; });
+    if (top == playerItems.rend()) {
+        isDeleting = false;
+        return;
+    }
+    eng::Ref<ObjectType> item = *top;
+    playerItems.erase(std::next(top).base());
     startRoutine(Throw(item));
 }
 

@@ -4,6 +4,8 @@
 // (0.2 s), then drops into it shrinking to a third (0.2 s), and is deactivated (a pooled item is
 // free for reuse). A standing player empties its whole stack, top first, one item after another.
 // Each throw is reported as the game event "ThrowItemOnTrash-Box" or "ThrowItemOnTrash-Float".
+// Money notes carried on the stack are never thrown: a throw takes the highest item that is not a
+// note, and a stack of notes only is left alone.
 #include <vector>
 
 #include "engine/Component.h"
@@ -32,8 +34,8 @@ public:
     void fields(eng::FieldVisitor& v) override;
     void start() override;  // objectMoveTime = 2 × GameManager::objectMoveTime
 
-    // Throws the last item of `playerItems` (the bearer's carried list) into the can; nothing while a
-    // throw runs or when the list is empty.
+    // Throws the highest item of `playerItems` (the bearer's carried list) that is not a money note
+    // into the can; nothing while a throw runs or when no such item is carried.
     void DeleteObject(std::vector<eng::Ref<ObjectType>>& playerItems);
 
 private:

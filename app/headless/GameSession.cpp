@@ -65,6 +65,7 @@ std::unique_ptr<GameSession> GameSession::create(const CommandLine& args, bool h
 
     // The engine's own types were registered with the scene manager.
     fp::registerGameComponents(engine.registry());
+    fp::installGameSceneChecks(engine.scenes());
     if (!engine.scenes().loadSceneNow(0)) return fail(1, engine.scenes().lastError());
     return s;
 }

@@ -13,7 +13,10 @@
 #include "customers/ConsumerManager.h"
 #include "customers/Mission.h"
 #include "customers/SlideController.h"
+#include "economy/IAction.h"
+#include "economy/Purchase.h"
 #include "engine/Collider.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "engine/SceneManager.h"
@@ -23,6 +26,9 @@
 #include "frame/ObjectType.h"
 #include "player/PlayerInventory.h"
 #include "production/Producer.h"
+#include "workers/CarrierServer.h"
+#include "workers/CashierServer.h"
+#include "workers/PumperServer.h"
 
 namespace app {
 
@@ -147,6 +153,81 @@ void cashRegister(json& dump, eng::Engine& engine) {
                         {"queue", r->consumerList.size()}};
 }
 
+void purchases(json& dump, eng::Engine& engine) {
+    json out = json::array();
+    for (fp::Purchase* z : engine.world().findObjectsOfType<fp::Purchase>(true)) {
+        // Prefab templates (under the loader's inactive "PrefabTemplates" root) are no zones of the level.
+        if (const eng::Object* r = z->object().root(); r->name == "PrefabTemplates" && !r->activeSelf()) continue;
+        // The action as the scene files name it ("BuySlide"); "" for a zone without one.
+        const auto* action = dynamic_cast<const eng::Component*>(z->Action());
+        out.push_back({{"name", z->object().name},
+                       {"active", z->object().activeInHierarchy()},
+                       {"price", z->price},
+                       {"finished", z->isFinish},
+                       {"action", action ? engine.registry().nameOf(*action) : std::string()}});
+    }
+    dump["purchases"] = std::move(out);
+}
+
+std::string_view carrierStateName(fp::CarrierServer::State s) {
+    using S = fp::CarrierServer::State;
+    switch (s) {
+        case S::NOTHING: return "NOTHING";
+        case S::WAIT: return "WAIT";
+        case S::COLLECT: return "COLLECT";
+        case S::SLIDE: return "SLIDE";
+    }
+    return "";
+}
+
+std::string_view pumperStateName(fp::PumperServer::State s) {
+    using S = fp::PumperServer::State;
+    switch (s) {
+        case S::NOTHING: return "NOTHING";
+        case S::WAIT: return "WAIT";
+        case S::COLLECTDEFRING: return "COLLECTDEFRING";
+        case S::PRODUCER: return "PRODUCER";
+    }
+    return "";
+}
+
+std::string_view cashierStateName(fp::CashierServer::State s) {
+    using S = fp::CashierServer::State;
+    switch (s) {
+        case S::NOTHING: return "NOTHING";
+        case S::GOINGZONE: return "GOINGZONE";
+        case S::WORKING: return "WORKING";
+    }
+    return "";
+}
+
+// Every active carrier, pumper and cashier, the three kinds mixed in scene order.
+void collectWorkers(const eng::Object& o, json& out) {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& c : o.components()) {
+        if (const auto* w = dynamic_cast<const fp::CarrierServer*>(c.get())) {
+            const fp::PlayerInventory* inv = w->inventory.get();
+            out.push_back({{"kind", "carrier"},
+                           {"state", carrierStateName(w->state)},
+                           {"carried", inv ? kinds(inv->items) : json::array()}});
+        } else if (const auto* p = dynamic_cast<const fp::PumperServer*>(c.get())) {
+            const fp::PlayerInventory* inv = p->inventory.get();
+            out.push_back({{"kind", "pumper"},
+                           {"state", pumperStateName(p->state)},
+                           {"carried", inv ? kinds(inv->items) : json::array()}});
+        } else if (const auto* k = dynamic_cast<const fp::CashierServer*>(c.get())) {
+            out.push_back({{"kind", "cashier"}, {"state", cashierStateName(k->cashierState)}, {"carried", json::array()}});
+        }
+    }
+    for (const eng::Object* child : o.children()) collectWorkers(*child, out);
+}
+
+void workers(json& dump, eng::Engine& engine) {
+    json out = json::array();
+    for (const eng::Object* r : engine.world().roots()) collectWorkers(*r, out);
+    dump["workers"] = std::move(out);
+}
+
 void groups(json& dump, eng::Engine& engine) {
     // The spawner's list holds every group object of the level in rotation order; without one,
     // the scene's groups in scene order.
@@ -179,7 +260,7 @@ void groups(json& dump, eng::Engine& engine) {
 
 std::vector<StateContributor> standardStateContributors() {
     return {
-        sceneAndStoredValues, levelManager, playerStack, zones, pumps, slides, cashRegister, groups,
+        sceneAndStoredValues, levelManager, playerStack, zones, pumps, slides, cashRegister, purchases, groups, workers,
     };
 }
 

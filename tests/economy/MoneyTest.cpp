@@ -10,6 +10,7 @@
 #include "engine/SphereCollider.h"
 #include "frame/Keys.h"
 #include "frame/ObjectPool.h"
+#include "tests/economy/UpgradeParts.h"
 #include "tests/player/PlayerRig.h"
 
 namespace {
@@ -159,7 +160,7 @@ TEST(Money, SpawnByHandSplitsTheAmountAndLocksTheFullNotesForOneSecond) {
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(pile.moneys[i]->get<MoneyMover>()->canPickup);
     EXPECT_TRUE(pile.moneys[4]->get<MoneyMover>()->canPickup) << "the rest is not locked";
     EXPECT_FALSE(pile.object().activeSelf());
-    EXPECT_EQ(rig.pool->activeMoneyCount, 0);
+    EXPECT_EQ(rig.pool->activeMoneyCount, 5) << "every shown note counts";
     rig.run(1.1f);
     for (auto& o : pile.moneys) EXPECT_TRUE(o->get<MoneyMover>()->canPickup);
 }
@@ -200,6 +201,84 @@ TEST(Money, StartMoneyComesAllAtOnceUnlessTheTutorialsSetWillMoneySpawn) {
         EXPECT_EQ(pile.object().activeSelf(), willMoneySpawn != 0);
         EXPECT_FALSE(pile.isStartMoney && willMoneySpawn == 0) << "hiding the pile clears isStartMoney";
     }
+}
+
+TEST(Money, NotesSpawnedByHandOrForAVipCountWhileShownAndLeaveTheCountWhenCollected) {
+    MoneyRig rig(eng::Vec3(1.5f, 0, 0), false, /*maxVisible=*/6);
+    Money& box = rig.pile(0, eng::Vec3(0), /*manual=*/true);
+    Money& vip = rig.pile(45, eng::Vec3(0, 0, 1), /*manual=*/true);
+    rig.run(0.1f);
+    box.SpawnManuel(6, 1);
+    EXPECT_EQ(rig.pool->activeMoneyCount, 6);
+    vip.SpawnVipMoney();
+    EXPECT_EQ(rig.pool->activeMoneyCount, 9);
+    auto onGround = [&] {
+        return static_cast<int>(rig.shownNotes().size() + rig.shownNotes(ObjectPool::kVipMoney).size());
+    };
+    rig.run(6.0f);
+    EXPECT_GE(rig.inv->coin, 3 * 20) << "collected";
+    EXPECT_EQ(rig.pool->activeMoneyCount, onGround())
+        << "the count is the notes still on the ground, never below zero";
+
+    // The cap holds afterwards: with the notes left on the ground, a pile of 10 brings the shown
+    // notes up to 6, together worth what lay there and the 10.
+    auto value = [](const std::vector<MoneyMover*>& notes) {
+        return std::accumulate(notes.begin(), notes.end(), 0, [](int s, MoneyMover* m) { return s + m->moneyValue; });
+    };
+    const int before = value(rig.shownNotes());
+    ASSERT_LE(rig.shownNotes().size(), 6u);
+    rig.player->setPosition(eng::Vec3(80, 0, 0));
+    rig.pile(10, eng::Vec3(40, 0, 0));
+    rig.run(1.5f);
+    EXPECT_EQ(rig.shownNotes().size(), 6u);
+    EXPECT_EQ(value(rig.shownNotes()), before + 10);
+}
+
+// The level's start money, in a scene that can be loaded again: two piles of 3, `firstZ` and
+// `secondZ` units ahead of the player (a pile within a few units is collected where it stands).
+struct StartMoneyLevel {
+    paytest::PayInRig rig{{}};
+    StartMoneyLevel(float firstZ, float secondZ) {
+        rig.extend = [firstZ, secondZ](paytest::PayInRig& r) {
+            econtest::addNotes(r);
+            for (float z : {firstZ, secondZ}) {
+                eng::Object& o = r.world().create("StartMoney");
+                o.setPosition(eng::Vec3(0, 0, z));
+                auto& m = o.add<Money>();
+                m.money = 3;
+                m.isStartMoney = true;
+            }
+        };
+        rig.build(0);
+    }
+    int shownNotes() const {
+        int n = 0;
+        for (auto& o : rig.pool->lists[ObjectPool::kMoney]) n += o && o->activeSelf();
+        return n;
+    }
+    int willMoneySpawn() { return rig.prefs().getInt(fp::keys::WillMoneySpawn.name, -1); }
+};
+
+TEST(Money, StartMoneyComesOnceAllOfItHasBeenCollected) {
+    StartMoneyLevel l(1.0f, -1.0f);
+    EXPECT_EQ(l.shownNotes() + l.rig.inv->GetCoin(), 6) << "all at once";
+    EXPECT_NE(l.willMoneySpawn(), 1);
+    ASSERT_TRUE(l.rig.runUntil([&] { return l.rig.inv->GetCoin() == 6; }, 5.0f));
+    l.rig.run(0.1f);
+    EXPECT_EQ(l.willMoneySpawn(), 1);
+    l.rig.reload();
+    l.rig.run(0.5f);
+    EXPECT_EQ(l.shownNotes(), 0) << "no free money at a reload";
+    EXPECT_EQ(l.rig.inv->GetCoin(), 6);
+}
+
+TEST(Money, StartMoneyStillOnTheGroundComesBackAtAReload) {
+    StartMoneyLevel l(1.0f, 40.0f);  // the second pile lies out of reach
+    ASSERT_TRUE(l.rig.runUntil([&] { return l.rig.inv->GetCoin() == 3; }, 5.0f));
+    l.rig.run(1.0f);
+    EXPECT_NE(l.willMoneySpawn(), 1);
+    l.rig.reload();
+    EXPECT_EQ(l.shownNotes() + l.rig.inv->GetCoin() - 3, 6) << "the uncollected pile is not lost";
 }
 
 }  // namespace

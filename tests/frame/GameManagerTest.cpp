@@ -74,10 +74,12 @@ TEST(GameManager, TheAdTimerIsCarriedOnlyInTheBundleCohorts) {
     }
 }
 
-TEST(GameManager, StartReportsTheLevelLabelAndStopsTheClock) {
+TEST(GameManager, StartReportsTheLevelLabelAndRunsTheClock) {
     Level normal("", 7);
     normal.frames(1, 0.25f);
-    EXPECT_TRUE(normal.gm->isPaused);
+    // No overlay is open at the start: the first frame's tick already counts.
+    EXPECT_FALSE(normal.gm->isPaused);
+    EXPECT_EQ(normal.gm->time, 1.0f);
     auto started = fptest::eventsOfType(normal.eventsFile(), "game_started");
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0]["label"], "7");
@@ -87,30 +89,42 @@ TEST(GameManager, StartReportsTheLevelLabelAndStopsTheClock) {
     EXPECT_EQ(fptest::eventsOfType(bonus.eventsFile(), "game_started").at(0)["label"], "Bonus7");
 }
 
+TEST(GameManager, TheClockRunsFromTheStartInEveryCohort) {
+    for (const char* cohort : {"", "BundleNewLevels - iOS", "CheckInternet - Android", "Level1Ad - iOS"}) {
+        Level l(cohort, 2);
+        l.frames(8, 0.25f);
+        EXPECT_FALSE(l.gm->isPaused) << cohort;
+        EXPECT_TRUE(l.gm->canAdTimerIncrease) << cohort << ": the rewarded offer is paced by this timer";
+        EXPECT_EQ(l.gm->time, 2.0f) << cohort;
+    }
+}
+
 TEST(GameManager, TheClockStandsWhilePausedButTheAdTimerRuns) {
     Level l("", 2);
-    l.frames(1, 0.25f);  // start: paused; the first frame ticks at once
-    l.gm->canAdTimerIncrease = true;
+    l.frames(1, 0.25f);  // start; the first frame ticks at once, the clock and the ad timer alike
+    ASSERT_EQ(l.gm->time, 1.0f);
+    ASSERT_EQ(l.gm->adTimer, 1.0f);
+    l.gm->isPaused = true;  // an overlay opens
     l.frames(8, 0.25f);  // two more whole seconds
-    EXPECT_EQ(l.gm->time, 0.0f);
-    EXPECT_EQ(l.gm->adTimer, 2.0f);
+    EXPECT_EQ(l.gm->time, 1.0f);
+    EXPECT_EQ(l.gm->adTimer, 3.0f);
     l.gm->isPaused = false;
     l.frames(8, 0.25f);
-    EXPECT_EQ(l.gm->time, 2.0f);
-    EXPECT_EQ(l.gm->adTimer, 4.0f);
-    l.gm->canAdTimerIncrease = false;  // stopped by an overlay: only the clock goes on
-    l.frames(4, 0.25f);
     EXPECT_EQ(l.gm->time, 3.0f);
-    EXPECT_EQ(l.gm->adTimer, 4.0f);
+    EXPECT_EQ(l.gm->adTimer, 5.0f);
+    l.gm->canAdTimerIncrease = false;  // only the clock goes on
+    l.frames(4, 0.25f);
+    EXPECT_EQ(l.gm->time, 4.0f);
+    EXPECT_EQ(l.gm->adTimer, 5.0f);
     l.gm->isFinish = true;
     l.frames(4, 0.25f);
-    EXPECT_EQ(l.gm->time, 3.0f);
+    EXPECT_EQ(l.gm->time, 4.0f);
 }
 
 TEST(GameManager, TheTickDropsTheFractionBeyondTheSecond) {
     Level l("", 2);
     l.frames(1, 0.25f);
-    l.gm->isPaused = false;
+    l.gm->time = 0;
     l.frames(1, 1.75f);  // one tick, not two
     EXPECT_EQ(l.gm->time, 1.0f);
     l.frames(3, 0.25f);  // the dropped 0.75 s does not count toward the next
@@ -158,9 +172,8 @@ TEST(GameManager, TheTickAsksThePacingForAnInterstitialOnceTheIntervalIsReached)
     auto& gm = f.world().create("GameManager").add<GameManager>();
     GameManager::wiring.intervalWithoutAction = [](GameManager&) { return 3; };
     GameManager::wiring.tryToShowAd = [&](GameManager&) { ++shown; };
-    f.frames(1, 0.25f);
-    gm.canAdTimerIncrease = true;
-    f.frames(8, 0.25f);  // adTimer 2
+    f.frames(1, 0.25f);  // adTimer 1: it runs from the start
+    f.frames(4, 0.25f);  // adTimer 2
     EXPECT_EQ(shown, 0);
     f.frames(4, 0.25f);  // adTimer 3
     EXPECT_EQ(shown, 1);
@@ -172,7 +185,7 @@ TEST(GameManager, TheTickAsksThePacingForAnInterstitialOnceTheIntervalIsReached)
 TEST(GameManager, GoingToTheBackgroundStoresTheClockAndReportsTheRun) {
     Level l("BundleNewLevels - iOS", 3);
     l.frames(1, 0.25f);
-    l.gm->isPaused = false;
+    l.gm->time = 0;
     l.frames(12, 0.25f);  // three seconds of play
     l.prefs().setInt("PlayerLevel", 4);  // completed meanwhile: the report reads it afresh
     l.engine->goToBackground();
@@ -324,13 +337,10 @@ TEST(RewardedOffer, NoEligibleZoneChoosesNothing) {
 
 TEST(RewardedOffer, TheTickOffersNothingBeforeThirtySecondsNorWithoutZones) {
     Level l("", 2);
-    int started = 0;
-    GameManager::wiring.startRewardedOffer = [&](fp::Purchase&) { ++started; };
     l.frames(1, 0.25f);
-    l.gm->isPaused = false;
     l.gm->canAdTimerIncrease = true;
     l.frames(4 * 35, 0.25f);
-    EXPECT_EQ(started, 0);
+    EXPECT_TRUE(l.gm->purchaseList.empty());
     EXPECT_FALSE(l.gm->rewardAdReady);
 }
 

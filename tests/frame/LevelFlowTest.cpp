@@ -192,7 +192,7 @@ TEST(InternetConnectionManager, DoesNothingOutsideTheCheckCohorts) {
     w.frames(20, 0.25f);
     EXPECT_EQ(w.engine->time().timeScale, 1.0f);
     EXPECT_FALSE(w.panel->activeSelf());
-    EXPECT_TRUE(w.gm->isPaused);  // as the manager's start left it
+    EXPECT_FALSE(w.gm->isPaused);  // as the manager's start left it: the clock runs
 }
 
 }  // namespace

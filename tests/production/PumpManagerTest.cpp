@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "economy/Purchase.h"
 #include "production/ProductSkinManager.h"
 #include "production/PumpManager.h"
 #include "tests/production/ProductionRig.h"
@@ -10,6 +13,7 @@ namespace {
 struct Chain {
     fp::PumpManager* manager = nullptr;  // before `t`, whose set-up fills these in
     std::vector<eng::Object*> zones;
+    std::vector<fp::Purchase*> purchases;
     prodtest::RigEngine t;
     explicit Chain(bool withPump)
         : t({}, [&](eng::Engine& e) {
@@ -19,7 +23,8 @@ struct Chain {
               manager = &o.add<fp::PumpManager>();
               for (const char* name : {"SinglePumpZone", "MultiplePumpZone", "BananaPumpZone"}) {
                   zones.push_back(&w.create(name));
-                  manager->lockedPump.push_back(zones.back());
+                  purchases.push_back(&zones.back()->add<fp::Purchase>());
+                  manager->lockedPump.push_back(purchases.back());
               }
               w.endBatch();
           }) {
@@ -43,11 +48,14 @@ TEST(PumpManager, HidesTheLockedZonesAndShowsTheFirstOnlyInALevelWithoutAPump) {
 
 TEST(PumpManager, BuyingAPumpZoneRevealsTheNextInOrder) {
     Chain c(true);
-    c.manager->UnlockPump(c.zones[0]);
+    c.manager->UnlockPump(c.purchases[0]);
     EXPECT_TRUE(c.zones[1]->activeSelf());
+    EXPECT_TRUE(c.purchases[1]->readyForAd) << "the opened zone may be offered for a rewarded video";
+    const auto& open = c.t.rig.gm->purchaseList;
+    EXPECT_NE(std::find(open.begin(), open.end(), eng::Ref<fp::Purchase>(c.purchases[1])), open.end());
     EXPECT_FALSE(c.zones[2]->activeSelf());
     EXPECT_TRUE(c.manager->lockedPump.empty() == false);
-    c.manager->UnlockPump(c.zones[1]);
+    c.manager->UnlockPump(c.purchases[1]);
     EXPECT_TRUE(c.zones[2]->activeSelf());
     EXPECT_TRUE(c.manager->lockedPump.empty());
 }

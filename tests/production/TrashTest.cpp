@@ -46,4 +46,25 @@ TEST(Trash, ThrowsTheCarriedItemsTopFirstWhileTheBearerStandsStill) {
                                                "level1-ThrowItemOnTrash-Box"}));
 }
 
+TEST(Trash, NeverThrowsCarriedMoneyNotes) {
+    RigEngine t;
+    auto& rig = t.rig;
+    fp::ObjectType* box = rig.give(Types::BOX);
+    fp::ObjectType* noteBelow = rig.give(Types::BOX);
+    noteBelow->type = Types::Money;  // a carried money note
+    fp::ObjectType* noteOnTop = rig.give(Types::BOX);
+    noteOnTop->type = Types::Money;
+
+    rig.zoneUser->standingStill = true;
+    rig.standAt(prodtest::kTrashAt);
+    rig.seconds(2.0);
+    ASSERT_EQ(rig.inventory->items.size(), 2u) << "only the box went";
+    EXPECT_FALSE(box->object().activeSelf());
+    EXPECT_EQ(rig.inventory->items[0].get(), noteBelow);
+    EXPECT_EQ(rig.inventory->items[1].get(), noteOnTop);
+    EXPECT_TRUE(noteOnTop->object().activeSelf());
+    EXPECT_FALSE(rig.trash->isDeleting) << "a stack of notes only is left alone";
+    EXPECT_EQ(rig.trashEffect->playCount(), 1);
+}
+
 }  // namespace

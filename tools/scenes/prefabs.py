@@ -191,6 +191,84 @@ def effect_prefab(color, duration, count, size, speed, loop=False, play_on_awake
     return obj(comps=[effect(color, duration, count, size, speed, loop, play_on_awake)])
 
 
+def worker_model(name, shirt, pants, hat, hat_shape, badge, skates=True, active=True):
+    """A worker's look: a uniform (shirt, long trousers), a hat and a badge; on skates for carriers and
+    pumpers (hidden until the skin choice shows them). The model carries its own animator."""
+    parts = [
+        shape("LegL", "cylinder", pants, pos=(-0.13, 0.3, 0), scale=(0.18, 0.3, 0.18)),
+        shape("LegR", "cylinder", pants, pos=(0.13, 0.3, 0), scale=(0.18, 0.3, 0.18)),
+        shape("Shirt", "capsule", shirt, pos=(0, 0.98, 0), scale=(0.54, 0.38, 0.38)),
+        shape("ArmL", "capsule", shirt, pos=(-0.35, 0.98, 0.1), rot=(-40, 0, 0), scale=(0.14, 0.28, 0.14)),
+        shape("ArmR", "capsule", shirt, pos=(0.35, 0.98, 0.1), rot=(-40, 0, 0), scale=(0.14, 0.28, 0.14)),
+        shape("Badge", "box", badge, pos=(0.12, 1.1, 0.19), scale=(0.12, 0.12, 0.02)),
+        shape("Head", "sphere", SKIN, pos=(0, 1.6, 0), scale=0.42),
+    ]
+    if hat_shape == "cap":
+        parts += [shape("Cap", "sphere", hat, pos=(0, 1.72, -0.02), scale=(0.44, 0.22, 0.44)),
+                  shape("Visor", "box", hat, pos=(0, 1.7, 0.24), scale=(0.34, 0.04, 0.22))]
+    elif hat_shape == "helmet":
+        parts += [shape("Helmet", "sphere", hat, pos=(0, 1.72, 0), scale=(0.48, 0.3, 0.48)),
+                  shape("Brim", "cylinder", hat, pos=(0, 1.66, 0), scale=(0.56, 0.02, 0.56))]
+    else:  # a bow tie under a visor-less head
+        parts += [shape("BowTie", "box", hat, pos=(0, 1.28, 0.2), scale=(0.22, 0.08, 0.04)),
+                  shape("Hair", "sphere", "#4e342e", pos=(0, 1.7, -0.04), scale=(0.44, 0.24, 0.44))]
+    if skates:
+        parts += [shape("SkateL", "box", "#212121", pos=(-0.13, -0.1, 0.05), scale=(0.2, 0.14, 0.48), active=False),
+                  shape("SkateR", "box", "#212121", pos=(0.13, -0.1, 0.05), scale=(0.2, 0.14, 0.48), active=False)]
+    return obj(name, active=active, comps=[comp("Animator")], children=parts)
+
+
+def worker(kind, looks):
+    """A hired worker: the carried stack's holder first, the body second (the skates raise it), the
+    skins inside the body. `looks` is [(skin kind, model)]; the default skin shows until the choice."""
+    server, stats_type, manager = {"carrier": ("CarrierServer", 0, "CarrierSkinManager"),
+                                   "pumper": ("PumperServer", 1, "PumperSkinManager"),
+                                   "cashier": ("CashierServer", 2, "CashierSkinManager")}[kind]
+    skates = kind != "cashier"
+    skins = []
+    for skin_kind, model in looks:
+        base = "./Body/" + model["name"]
+        rec = {"skinInfo": skin_kind, "skinAnimator": base}
+        if skates:
+            rec.update(mySkate1=base + "/SkateL", mySkate2=base + "/SkateR")
+        skins.append(rec)
+    comps = [
+        # The cashier must stand within 0.01 of its spot: it stops only on arrival.
+        comp("NavAgent", speed=2.5, acceleration=12, radius=0.4, height=1.9,
+             stoppingDistance=0 if kind == "cashier" else 0.5, avoidancePriority=40),
+        comp("PlayerInventory", isPlayer=False, maxItem=1, item="./Stack", itemPos=[0, 0, 0]),
+        comp(manager, serverSkins=skins, specialSkin=1),
+        comp(server, anim="./Body/" + looks[0][1]["name"]),
+    ]
+    if kind != "cashier":
+        comps.insert(2, comp("ServerStats", fields={"type": stats_type}))
+    return obj(kind.capitalize(), comps=comps, children=[
+        obj("Stack", pos=(0, 0.55, 0.6)),
+        obj("Body", children=[model for _, model in looks]),
+    ])
+
+
+def carrier():
+    return worker("carrier", [
+        (0, worker_model("Default", "#ff6d00", "#263238", "#0d47a1", "cap", "#ffffff")),
+        (1, worker_model("Special", "#6a1b9a", "#212121", "#ffd600", "cap", "#ffd600", active=False)),
+    ])
+
+
+def pumper():
+    return worker("pumper", [
+        (0, worker_model("Default", "#2e7d32", "#1b5e20", "#fdd835", "helmet", "#ff6d00")),
+        (1, worker_model("Special", "#00838f", "#004d40", "#ff4081", "helmet", "#ffffff", active=False)),
+    ])
+
+
+def cashier():
+    return worker("cashier", [
+        (0, worker_model("Default", "#fafafa", "#212121", "#d50000", "bow", "#1e88e5", skates=False)),
+        (1, worker_model("Special", "#fff176", "#3e2723", "#6a1b9a", "bow", "#d50000", skates=False, active=False)),
+    ])
+
+
 PREFABS = {
     "Customer": customer(False),
     "VipCustomer": customer(True),
@@ -208,6 +286,10 @@ PREFABS = {
     "FlyingMoney": flying_money(),
     "PayInNote": pay_in_note(),
     "VipMoneyPile": vip_money_pile(),
+    # Workers: the hire zones copy these; the cashier is placed in each level.
+    "Carrier": carrier(),
+    "Pumper": pumper(),
+    "Cashier": cashier(),
     # Effects. The pooled ones play whenever they are shown; the others wait for the game to play them.
     "RideEffect": effect_prefab("#b3e5fc", 1.0, 16, 0.12, 1.5, loop=True),
     "SplashEffect": effect_prefab("#4fc3f7", 1.2, 36, 0.2, 4.0),

@@ -1,0 +1,43 @@
+#include "economy/CheckBuying.h"
+
+#include "economy/Purchase.h"
+#include "engine/Fields.h"
+#include "engine/Object.h"
+#include "frame/GameManager.h"
+
+namespace fp {
+
+CheckBuying* CheckBuying::shared = nullptr;
+
+void CheckBuying::fields(eng::FieldVisitor& v) { v.field("dontCheck", dontCheck); }
+
+void CheckBuying::wake() { shared = this; }
+
+void CheckBuying::onDestroy() {
+    if (shared == this) shared = nullptr;
+}
+
+void CheckBuying::CheckBuy() {
+    if (dontCheck) return;
+    OpenAll();
+}
+
+void CheckBuying::CloseAll() {
+    GameManager* gm = GameManager::gm;
+    if (!gm) return;
+    // A copy: hiding a zone may change the list.
+    const std::vector<eng::Ref<Purchase>> zones = gm->purchaseList;
+    for (auto it = zones.rbegin(); it != zones.rend(); ++it)
+        if (Purchase* z = it->get()) z->object().setActive(false);
+}
+
+void CheckBuying::OpenAll() {
+    GameManager* gm = GameManager::gm;
+    if (!gm) return;
+    // A copy: a zone shown for the first time may restore itself and leave the list.
+    const std::vector<eng::Ref<Purchase>> zones = gm->purchaseList;
+    for (auto it = zones.rbegin(); it != zones.rend(); ++it)
+        if (Purchase* z = it->get(); z && !z->isFinish) z->object().setActive(true);
+}
+
+}  // namespace fp
