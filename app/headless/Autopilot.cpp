@@ -1,6 +1,6 @@
 #include "app/headless/Autopilot.h"
 
-// Sections: the tick · the scene (scan, counts) · choosing a goal · ending a goal · walking.
+// Sections: the tick · the scene (scan, counts) · choosing a goal · spending · ending a goal · walking.
 
 #include <algorithm>
 
@@ -11,7 +11,12 @@
 #include "customers/ConsumerManager.h"
 #include "customers/Mission.h"
 #include "customers/SlideController.h"
+#include "economy/IAction.h"
 #include "economy/MoneyMover.h"
+#include "economy/Purchase.h"
+#include "economy/MoneyBoxBreaker.h"
+#include "economy/MoneyBoxDeposit.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -20,6 +25,7 @@
 #include "engine/SphereCollider.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "frame/GameManager.h"
 #include "frame/ObjectType.h"
 #include "player/PlayerInventory.h"
 #include "player/PlayerManager.h"
@@ -42,14 +48,74 @@ enum Priority : int {
     kPickMoney = 3,
     kFeed = 4,
     kThrow = 5,
-    kTake = 6,
-    kFetch = 7,
-    kCollectPile = 8,
-    kWait = 9,
+    kBuy = 6,
+    kTake = 7,
+    kFetch = 8,
+    kCollectPile = 9,
+    kSave = 10,
+    kWait = 11,
 };
+
+// Weights of a zone's price when choosing what to buy next, by kind (tenths): income first.
+int priceWeight(Autopilot::ZoneKind k) {
+    using K = Autopilot::ZoneKind;
+    switch (k) {
+        case K::Income: return 10;
+        case K::Upgrade:
+        case K::Attraction: return 15;
+        case K::MoneyBox: return 30;
+        case K::Other: return 20;
+        case K::Level: return 10;
+    }
+    return 20;
+}
+
+// How much cheaper than what the level zone still asks a zone of this kind must be to come first
+// (the level zone's remaining price divided by this).
+int levelShare(Autopilot::ZoneKind k) {
+    using K = Autopilot::ZoneKind;
+    switch (k) {
+        case K::Income: return 1;
+        case K::Upgrade:
+        case K::Attraction:
+        case K::Other: return 2;
+        case K::MoneyBox: return 4;
+        case K::Level: return 1;
+    }
+    return 2;
+}
+
+// Whether a zone of this kind spends from the level's upgrade budget.
+bool fromBudget(Autopilot::ZoneKind k) { return k != Autopilot::ZoneKind::Income && k != Autopilot::ZoneKind::Level; }
+
+// The 2D segment a→b crosses the ground rectangle [lo, hi].
+bool segmentCrosses(eng::Vec2 a, eng::Vec2 b, eng::Vec2 lo, eng::Vec2 hi) {
+    float t0 = 0, t1 = 1;
+    const eng::Vec2 d = b - a;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (glm::abs(d[axis]) < 1e-6f) {
+            if (a[axis] < lo[axis] || a[axis] > hi[axis]) return false;
+            continue;
+        }
+        float ta = (lo[axis] - a[axis]) / d[axis], tb = (hi[axis] - a[axis]) / d[axis];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
 
 constexpr float kReconsiderSeconds = 0.5f;  // a running goal gives way to a more urgent one this often
 constexpr float kCornerReached = 0.35f;     // units: a path corner this close is passed
+constexpr float kNoteBelow = 1.0f;          // units below the feet a note still lies on the player's ground
+constexpr float kNoteAbove = 1.5f;          // units above them (higher: still flying)
+constexpr int kPrefetchFloats = 2;          // floats taken ahead for groups still in the queue
+constexpr float kStuckCheckSeconds = 0.5f;  // how often a walk checks that the player moved
+constexpr float kStuckMove = 0.05f;         // units: less in that time is being stuck
+constexpr float kSidestepSeconds = 0.6f;    // a step to the side when stuck
+constexpr float kDetourMargin = 0.4f;       // units beyond a zone's footprint (and body reach) a detour passes
+constexpr float kBodyReach = 0.5f;          // units: the player's body beyond its feet, for zones it must not stand in
 
 int groupWish(const fp::ConsumerGroup& g, int kind) {
     const fp::Mission* m = g.mission.get();
@@ -72,9 +138,30 @@ const char* Autopilot::goalName(Goal g) {
         case Goal::FetchBoxes: return "FetchBoxes";
         case Goal::Throw: return "Throw";
         case Goal::PickMoney: return "PickMoney";
+        case Goal::Buy: return "Buy";
+        case Goal::BreakBox: return "BreakBox";
+        case Goal::Deposit: return "Deposit";
         case Goal::Wait: return "Wait";
     }
     return "";
+}
+
+Autopilot::ZoneKind Autopilot::kindOf(const std::string& name) {
+    static const char* const income[] = {"BuySlide",        "BuySinglePump",    "BuyMultiplePump", "BuyWatermelonPump",
+                                         "BuyBananaPump",   "BuyCashier",       "BuyCarrierServer", "BuyPumperServer",
+                                         "BuyParkScript"};
+    static const char* const upgrade[] = {"PlayerUpgrade", "ProducerUpgrade", "BoxesAreaUpgrade", "ServerUpgrade",
+                                          "SlideUpgrade"};
+    static const char* const attraction[] = {"BuyDropSlide", "BuyCannonSlide", "BuyIceCream", "BuyAmusementPool"};
+    auto in = [&name](const auto& list) {
+        return std::find(std::begin(list), std::end(list), name) != std::end(list);
+    };
+    if (name == "BuyLevel") return ZoneKind::Level;
+    if (name == "BuyMoneyBox" || name == "MoneyBoxUpgrade") return ZoneKind::MoneyBox;
+    if (in(income)) return ZoneKind::Income;
+    if (in(upgrade)) return ZoneKind::Upgrade;
+    if (in(attraction)) return ZoneKind::Attraction;
+    return ZoneKind::Other;
 }
 
 // ---- the tick ---------------------------------------------------------------------------------------
@@ -90,12 +177,25 @@ void Autopilot::tick(eng::Engine& engine) {
         nextScan_ = now;
         scannedObjects_ = 0;
         player_.reset();
+        lastWallet_ = -1;
+        fullSince_ = -1;
     }
     if (!findPlayer(engine)) {
         release(engine);
         return;
     }
-    if (!engine.input().enabled()) return;  // a cut scene owns the character
+    {
+        // Money that came in: every rise of the wallet between two ticks (a new scene starts over).
+        const int coins = wallet();
+        if (lastWallet_ >= 0 && coins > lastWallet_) earned_ += coins - lastWallet_;
+        lastWallet_ = coins;
+    }
+    if (!engine.input().enabled()) {
+        // A cut scene (the victory ride) owns the character; the goal is over.
+        holding_ = false;
+        goal_ = {};
+        return;
+    }
     if (now >= nextScan_) {
         // A changed object count means pool copies (a zone or a note may be among them) or floats gone.
         nextScan_ = now + kRescanSeconds;
@@ -124,6 +224,7 @@ bool Autopilot::findPlayer(eng::Engine& engine) {
     player_ = p;
     inventory_ = inv;
     manager_ = pm;
+    extrasSpent_ = 0;  // a new player is a new scene (also the same scene loaded again)
     scannedObjects_ = 0;  // look the scene up again
     nextScan_ = 0;
     return true;
@@ -136,6 +237,12 @@ void Autopilot::scan(eng::Engine& engine) {
     pumps_.clear();
     slides_.clear();
     registers_.clear();
+    payZones_.clear();
+    standingZones_.clear();
+    deposit_.reset();
+    depositZone_.reset();
+    breaker_.reset();
+    vaultZone_.reset();
     looseNotes_.clear();
     // Inactive objects too: pooled notes, locked pumps and slides show up as they activate, and the
     // goals test activity when they are chosen.
@@ -166,7 +273,35 @@ void Autopilot::scan(eng::Engine& engine) {
                 slides_.push_back({s, c});
         } else if (tag == "CashRegister") {
             if (fp::CashRegister* r = o.getInParent<fp::CashRegister>()) registers_.push_back({r, c});
+        } else if (tag == "Purchase") {
+            // The zone's kind is what its action is registered as in scene files.
+            fp::Purchase* p = o.get<fp::Purchase>();
+            if (!p) continue;
+            ZoneKind kind = ZoneKind::Other;
+            LoopRole role = LoopRole::None;
+            if (fp::IAction* a = fp::actionOf(o))
+                if (const auto* component = dynamic_cast<const eng::Component*>(a)) {
+                    const std::string& name = engine.registry().nameOf(*component);
+                    kind = kindOf(name);
+                    if (name == "BuySlide") role = LoopRole::Slide;
+                    else if (kind == ZoneKind::Income && name.size() > 4 && name.rfind("Buy", 0) == 0 &&
+                             name.compare(name.size() - 4, 4, "Pump") == 0)
+                        role = LoopRole::Pump;
+                }
+            payZones_.push_back({p, c, kind, role});
+        } else if (tag == "DepositArea") {
+            if (fp::MoneyBoxDeposit* d = o.getInParent<fp::MoneyBoxDeposit>(); d && !deposit_) {
+                deposit_ = d;
+                depositZone_ = c;
+            }
+        } else if (tag == "PigVault") {
+            if (fp::MoneyBoxBreaker* b = o.getInParent<fp::MoneyBoxBreaker>(); b && !breaker_) {
+                breaker_ = b;
+                vaultZone_ = c;
+            }
         }
+        if (tag == "Purchase" || tag == "DepositArea" || tag == "Trash" || tag == "PlayerPool")
+            standingZones_.emplace_back(c);
     }
 }
 
@@ -185,6 +320,52 @@ int Autopilot::room() const {
     return std::max(0, inv->maxItem + pm->stackableCoin - static_cast<int>(inv->items.size()));
 }
 
+int Autopilot::wallet() const {
+    const fp::PlayerInventory* inv = inventory_.get();
+    return inv ? inv->coin : 0;
+}
+
+bool Autopilot::open(const fp::Purchase& p) {
+    return !p.isFinish && p.price > 0 && p.isActiveAndEnabled();
+}
+
+int Autopilot::depositHeld() const {
+    if (const fp::MoneyBoxDeposit* d = deposit_.get()) return d->depositValue;
+    return 0;
+}
+
+int Autopilot::depositRoom() const {
+    const fp::MoneyBoxDeposit* d = deposit_.get();
+    const eng::Collider* z = depositZone_.get();
+    // Money put in after the piggy bank broke would never come back.
+    if (d && z && z->enabled() && z->object().activeInHierarchy() && boxBreakable())
+        return std::max(0, d->maxValue - d->depositValue);
+    return 0;
+}
+
+bool Autopilot::boxBreakable() const {
+    const fp::MoneyBoxBreaker* b = breaker_.get();
+    const eng::Collider* z = vaultZone_.get();
+    return b && z && !b->isDestroyed && z->enabled() && z->object().activeInHierarchy();
+}
+
+const eng::Collider* Autopilot::standsInOtherStandingZone(eng::Vec3 feet) const {
+    const eng::Collider* own = goal_.zone.get();
+    for (const auto& ref : standingZones_) {
+        const eng::Collider* c = ref.get();
+        if (!c || c == own || !c->enabled() || !c->object().activeInHierarchy()) continue;
+        if (const fp::Purchase* p = c->object().get<fp::Purchase>(); p && (p->isFinish || !p->isActiveAndEnabled()))
+            continue;
+        // The player's body reaches a little beyond its feet.
+        if (!nearZone(*c, feet, kBodyReach)) continue;
+        const eng::WorldShape shape = c->worldShape();
+        eng::Vec3 q = feet;
+        q.y = std::clamp(q.y, shape.boundsMin.y, shape.boundsMax.y);
+        if (glm::length(c->closestPoint(q) - q) <= kBodyReach) return c;
+    }
+    return nullptr;
+}
+
 Autopilot::Counts Autopilot::wantedAt(const fp::SlideController& s) const {
     Counts n{};
     const fp::ConsumerGroup* g = s.group.get();
@@ -197,6 +378,23 @@ Autopilot::Counts Autopilot::wantedAt(const fp::SlideController& s) const {
         if (const fp::ObjectType* t = item.get(); t && !t->isObjectMoving && t->type >= 0 && t->type < fp::Types::kCount)
             n[t->type] = std::max(0, n[t->type] - 1);
     return n;
+}
+
+int Autopilot::roomWantedAtSlides(const Counts& have) const {
+    int wantedElse = 0;
+    for (const SlideZone& z : slides_) {
+        const fp::SlideController* s = z.slide.get();
+        const eng::Collider* c = z.delivery.get();
+        if (!s || !c || !c->enabled() || !c->object().activeInHierarchy()) continue;
+        const Counts want = wantedAt(*s);
+        for (int k = 0; k < fp::Types::kCount; ++k) {
+            if (!isFloat(k) || want[k] == 0) continue;
+            if (have[k] > 0) return 0;  // something carried is wanted at a slide: deliver it first
+            wantedElse += want[k];
+        }
+    }
+    const fp::PlayerInventory* inv = inventory_.get();
+    return inv ? std::min(wantedElse, inv->maxItem) : 0;
 }
 
 Autopilot::Counts Autopilot::demand() const {
@@ -305,13 +503,17 @@ Autopilot::Plan Autopilot::plan(double now) {
         }
     }
 
-    // 3 PickMoney: the nearest note lying on the ground.
+    // 3 PickMoney: the nearest note lying on the ground the player walks on (not one in the air,
+    // nor one fallen below).
     {
         Plan best;
+        const float feetY = player_ ? player_->position().y : 0;
         for (const auto& ref : looseNotes_) {
             const fp::MoneyMover* m = ref.get();
             eng::Collider* trigger = m ? m->sphereColl.get() : nullptr;
             if (!trigger || !lyingLoose(*m) || blocked(trigger, now)) continue;
+            const float noteY = m->object().position().y;
+            if (noteY < feetY - kNoteBelow || noteY > feetY + kNoteAbove) continue;
             if (nearer(trigger, best.zone.get())) {
                 best = {Goal::PickMoney, kPickMoney, trigger};
                 best.note = ref;
@@ -337,39 +539,83 @@ Autopilot::Plan Autopilot::plan(double now) {
         if (bestRoom > 0) return best;
     }
 
-    // 5 Throw: a carried kind nobody has wanted for a while.
+    // 5 Throw: a carried kind nobody has wanted for a while; or a full stack that no group at a
+    // slide wants anything of while they wait for other kinds (floats picked up walking through a
+    // pump output, wanted only by groups in the queue behind them): room for what they want.
     {
         bool stuck = false;
         for (int k = 0; k < fp::Types::kCount; ++k)
             if (have[k] > 0 && now - lastWantedAt_[k] >= kStuckSeconds) stuck = true;
-        if (stuck) {
+        const int roomWanted = free == 0 ? roomWantedAtSlides(have) : 0;
+        if (roomWanted == 0) fullSince_ = -1;
+        else if (fullSince_ < 0) fullSince_ = now;
+        const bool blocking = roomWanted > 0 && now - fullSince_ >= kFullStackSeconds;
+        if (stuck || blocking) {
             Plan best;
             for (const auto& z : trashes_)
                 if (usable(z) && nearer(z.get(), best.zone.get())) best = {Goal::Throw, kThrow, z.get()};
-            if (best.zone) return best;
+            if (best.zone) {
+                best.target = blocking ? roomWanted : 0;
+                return best;
+            }
         }
     }
 
-    // 6 TakeFloats: more of a pump's kind is wanted than carried and spare on the slides.
+    // 6 Buy what the wallet pays in full (or break the money box that pays for it).
+    // The register's pile comes before buying, and before the loop when it makes the wallet pay
+    // (with a cashier nobody waits to pay, so the pile grows while the loop keeps the bot busy).
+    Plan buy, save;
+    const int spend = planSpending(now, buy, save);
+    if (spend > 0)
+        for (const RegisterZone& z : registers_) {
+            const fp::CashRegister* r = z.reg.get();
+            if (r && usable(z.zone) && r->PileValue() > 0 &&
+                (buy.kind != Goal::None || wallet() + r->PileValue() >= spend)) {
+                Plan p{Goal::Collect, kBuy, z.zone.get()};
+                p.reg = z.reg;
+                return p;
+            }
+        }
+    if (buy.kind != Goal::None) return buy;
+
+    // 7 TakeFloats: more of a pump's kind is wanted by the groups standing at slides than carried;
+    // with no float carried, also a few for the groups in the queue (what they want less what is
+    // carried and spare on the slides). Floats for the queue only would fill the stack long before
+    // their groups reach a slide, and a stack full of them blocks the slides.
     if (free > 0) {
         const Counts spare = spareOnSlides();
+        Counts atSlides{};
+        for (const SlideZone& z : slides_)
+            if (const fp::SlideController* s = z.slide.get(); s && usable(z.delivery)) {
+                const Counts w = wantedAt(*s);
+                for (int k = 0; k < fp::Types::kCount; ++k) atSlides[k] += w[k];
+            }
+        int floatsCarried = 0;
+        for (int k = 0; k < fp::Types::kCount; ++k)
+            if (isFloat(k)) floatsCarried += have[k];
         Plan best;
+        bool bestNow = false;
         for (const PumpZones& z : pumps_) {
             const fp::Producer* p = z.pump.get();
             if (!p || p->outputObjects.empty() || !usable(z.output)) continue;
             const int k = p->FloatKind();
-            const int missing = want[k] - have[k] - spare[k];
+            const int missingNow = atSlides[k] - have[k];
+            const int missing = missingNow > 0 ? missingNow
+                                : floatsCarried == 0 ? std::min(kPrefetchFloats, want[k] - have[k] - spare[k])
+                                                     : 0;
             if (missing <= 0) continue;
-            if (!best.zone || nearer(z.output.get(), best.zone.get())) {
+            const bool isNow = missingNow > 0;
+            if (!best.zone || (isNow && !bestNow) || (isNow == bestNow && nearer(z.output.get(), best.zone.get()))) {
                 best = {Goal::TakeFloats, kTake, z.output.get()};
                 best.pump = z.pump;
                 best.target = have[k] + std::min(missing, free);
+                bestNow = isNow;
             }
         }
         if (best.zone) return best;
     }
 
-    // 7 FetchBoxes: as many boxes as the pump inputs can take, as far as there is room.
+    // 8 FetchBoxes: as many boxes as the pump inputs can take, as far as there is room.
     if (free > 0) {
         int need = 0;
         for (const PumpZones& z : pumps_)
@@ -387,7 +633,8 @@ Autopilot::Plan Autopilot::plan(double now) {
         }
     }
 
-    // 8 Collect the pile; 9 otherwise wait at the register, where customers pay and money comes.
+    // 9 Collect the pile; 10 save toward the next purchase; 11 otherwise wait at the register, where
+    // customers pay and money comes.
     Plan wait{Goal::Wait, kWait, nullptr};
     for (const RegisterZone& z : registers_) {
         const fp::CashRegister* r = z.reg.get();
@@ -402,6 +649,7 @@ Autopilot::Plan Autopilot::plan(double now) {
             wait.reg = z.reg;
         }
     }
+    if (save.kind != Goal::None) return save;
     if (!wait.zone)
         for (const auto& z : boxAreas_)
             if (usable(z)) {
@@ -409,6 +657,92 @@ Autopilot::Plan Autopilot::plan(double now) {
                 break;
             }
     return wait;
+}
+
+// ---- spending -----------------------------------------------------------------------------------
+
+int Autopilot::planSpending(double now, Plan& buy, Plan& save) {
+    const fp::GameManager* gm = fp::GameManager::gm;
+    if (gm && gm->isFinish) return 0;  // the level is paid: the ride is about to start
+    auto usable = [&](const PayZone& z) {
+        const fp::Purchase* p = z.purchase.get();
+        const eng::Collider* c = z.zone.get();
+        return p && c && open(*p) && c->enabled() && c->object().activeInHierarchy() && !blocked(c, now);
+    };
+    // The level zone (the first open one in scene order) and the best buy that raises income.
+    const PayZone* level = nullptr;
+    for (const PayZone& z : payZones_)
+        if (z.kind == ZoneKind::Level && usable(z)) {
+            level = &z;
+            break;
+        }
+    const int levelPrice = level ? level->purchase->price : 0;
+    // The road of a float needs a pump and a slide: while one of them is missing, its zone comes
+    // before everything else (a second slide without a pump earns nothing).
+    bool pumpWorks = false, slideWorks = false;
+    for (const PumpZones& z : pumps_)
+        if (const eng::Collider* c = z.input.get(); c && c->object().activeInHierarchy()) pumpWorks = true;
+    for (const SlideZone& z : slides_)
+        if (const eng::Collider* c = z.delivery.get(); c && c->object().activeInHierarchy()) slideWorks = true;
+    const PayZone* best = nullptr;
+    long long bestWeight = 0;
+    for (const PayZone& z : payZones_) {
+        if (z.kind == ZoneKind::Level || !usable(z)) continue;
+        const int price = z.purchase->price;
+        const bool missing = (z.role == LoopRole::Pump && !pumpWorks) || (z.role == LoopRole::Slide && !slideWorks);
+        if (missing) {
+            // The cheapest missing piece, before anything else.
+            const long long weight = -1000000000LL + price;
+            if (!best || weight < bestWeight) {
+                best = &z;
+                bestWeight = weight;
+            }
+            continue;
+        }
+        if (level && static_cast<long long>(price) * levelShare(z.kind) >= levelPrice) continue;
+        // Upgrades and extras before the level zone only within half of its price.
+        if (level && fromBudget(z.kind) && (static_cast<long long>(extrasSpent_) + price) * 2 > levelPrice) continue;
+        const long long weight = static_cast<long long>(price) * priceWeight(z.kind);
+        if (!best || weight < bestWeight) {
+            best = &z;
+            bestWeight = weight;
+        }
+    }
+    const PayZone* next = best ? best : level;
+    if (!next) return 0;
+
+    const int coins = wallet();
+    const int price = next->purchase->price;
+    auto payPlan = [&](int priority) {
+        Plan p{Goal::Buy, priority, next->zone.get()};
+        p.purchase = next->purchase;
+        p.zoneKind = next->kind;
+        p.target = price;
+        return p;
+    };
+    // What a walk to the zone needs: the price, or enough for a part payment.
+    const int enough = std::min(price, std::max(kMinPartPayment, (price + 1) / 2));
+    if (coins >= price) {
+        buy = payPlan(kBuy);
+        return price;
+    }
+    if (next == level) {
+        // Saving for the level: the money box first, broken once it is full or pays the rest.
+        const int held = depositHeld();
+        if (boxBreakable() && held > 0 && (depositRoom() == 0 || coins + held >= price) && !blocked(vaultZone_.get(), now)) {
+            buy = Plan{Goal::BreakBox, kBuy, vaultZone_.get()};
+            return price;
+        }
+        const int room = depositRoom();
+        if (room > 0) {
+            if (coins >= std::min(room, kMinDeposit) && !blocked(depositZone_.get(), now))
+                save = Plan{Goal::Deposit, kSave, depositZone_.get()};
+            return price;
+        }
+    }
+    // In part: the lump takes the whole wallet, and the zone keeps what was paid.
+    if (coins >= enough) save = payPlan(kSave);
+    return enough;
 }
 
 void Autopilot::choose(eng::Engine& /*engine*/, double now) { begin(plan(now), now); }
@@ -424,7 +758,11 @@ void Autopilot::begin(const Plan& p, double now) {
     goal_.slide = p.slide;
     goal_.reg = p.reg;
     goal_.note = p.note;
+    goal_.purchase = p.purchase;
+    goal_.zoneKind = p.zoneKind;
     goal_.target = p.target;
+    goal_.walletAtStart = wallet();
+    goal_.priceAtStart = p.purchase ? p.purchase->price : 0;
     goal_.started = now;
     goal_.lastCloser = now;
     goal_.lastChange = now;
@@ -459,6 +797,13 @@ std::uint64_t Autopilot::watchSignature() const {
         mix(static_cast<std::uint64_t>(r->PileValue()));
         mix(r->consumerList.size());
     }
+    if (const fp::Purchase* p = goal_.purchase.get()) {
+        mix(static_cast<std::uint64_t>(p->price));
+        mix(p->onCoolDown);
+        mix(p->isWatchingAd);
+    }
+    if (goal_.kind == Goal::Deposit) mix(static_cast<std::uint64_t>(depositHeld()));
+    mix(static_cast<std::uint64_t>(wallet()));
     return h;
 }
 
@@ -496,25 +841,63 @@ bool Autopilot::exchangeDone() const {
         case Goal::Throw: {
             for (int k = 0; k < fp::Types::kCount; ++k)
                 if (have[k] > 0 && lastWantedAt_[k] + kStuckSeconds <= goal_.started) return false;
-            return true;
+            return room() >= goal_.target;
         }
         case Goal::PickMoney: {
             const fp::MoneyMover* m = goal_.note.get();
             return !m || !lyingLoose(*m);
         }
+        case Goal::Buy: {
+            const fp::Purchase* p = goal_.purchase.get();
+            if (!p || p->isFinish) return true;
+            if (p->isWatchingAd) return false;  // a rewarded video pays for it
+            // Paid off and on cool-down (an upgrade with its next level), or the wallet is spent.
+            return (p->onCoolDown && wallet() < goal_.walletAtStart) || (goal_.arrived && wallet() == 0);
+        }
+        case Goal::Deposit: return wallet() == 0 || depositRoom() == 0;
+        case Goal::BreakBox: return !boxBreakable();
         case Goal::Wait: return false;  // ends by time
     }
     return true;
 }
 
+bool Autopilot::completedPurchase() const {
+    const fp::Purchase* p = goal_.purchase.get();
+    if (goal_.kind != Goal::Buy) return false;
+    if (!p) return true;  // the zone went away: a level zone's ride, an unlock that hid it
+    return p->isFinish || (p->onCoolDown && wallet() < goal_.walletAtStart) || p->price > goal_.priceAtStart;
+}
+
 bool Autopilot::finished(double now) {
+    const bool done = ended(now);
+    if (done && goal_.kind == Goal::Buy && completedPurchase()) {
+        ++purchases_;
+        if (fromBudget(goal_.zoneKind)) extrasSpent_ += goal_.priceAtStart;
+    }
+    if (done && (goal_.kind == Goal::Buy || goal_.kind == Goal::BreakBox)) {
+        // What was bought may bring new objects (workers, zones); a broken box scatters notes.
+        scannedObjects_ = 0;
+        nextScan_ = now + 1.0;
+    }
+    return done;
+}
+
+bool Autopilot::ended(double now) {
     const eng::Collider* zone = goal_.zone.get();
     if (goal_.kind == Goal::Wait) return now - goal_.started >= kWaitSeconds;
     if (!zone || !zone->object().activeInHierarchy() || !zone->enabled()) return true;
     if (goal_.kind == Goal::Deliver || goal_.kind == Goal::Throw || goal_.kind == Goal::FeedPump ||
-        goal_.kind == Goal::PickMoney) {
+        goal_.kind == Goal::PickMoney || goal_.kind == Goal::BreakBox || goal_.kind == Goal::Buy) {
         // Nothing left to hand over: no need to walk on.
         if (exchangeDone()) return true;
+    }
+    if (goal_.stepping) {
+        // Off the zone and back: a zone on cool-down takes money only from a player who stepped on anew.
+        if (now - goal_.steppingSince >= kWalkGiveUpSeconds) {
+            block(now);
+            return true;
+        }
+        return false;
     }
     if (!goal_.arrived) {
         const float d = distanceTo(*zone);
@@ -522,10 +905,7 @@ bool Autopilot::finished(double now) {
             goal_.bestDistance = d;
             goal_.lastCloser = now;
         } else if (now - goal_.lastCloser >= kWalkGiveUpSeconds) {
-            blocked_.erase(std::remove_if(blocked_.begin(), blocked_.end(),
-                                          [now](const Blocked& b) { return b.until <= now || !b.zone; }),
-                           blocked_.end());
-            blocked_.push_back({goal_.zone, now + kBlockedSeconds});
+            block(now);
             return true;
         }
         return false;
@@ -536,8 +916,18 @@ bool Autopilot::finished(double now) {
         goal_.signature = sig;
         goal_.lastChange = now;
     }
-    const float stall = goal_.kind == Goal::TakeFloats ? kFloatStallSeconds : kStallSeconds;
+    if (const fp::Purchase* p = goal_.purchase.get(); p && p->isWatchingAd) goal_.lastChange = now;
+    const float stall = goal_.kind == Goal::TakeFloats                           ? kFloatStallSeconds
+                        : goal_.kind == Goal::Buy || goal_.kind == Goal::Deposit ? kPayStallSeconds
+                                                                                 : kStallSeconds;
     return now - goal_.lastChange >= stall;
+}
+
+void Autopilot::block(double now) {
+    blocked_.erase(std::remove_if(blocked_.begin(), blocked_.end(),
+                                  [now](const Blocked& b) { return b.until <= now || !b.zone; }),
+                   blocked_.end());
+    blocked_.push_back({goal_.zone, now + kBlockedSeconds});
 }
 
 // ---- walking ----------------------------------------------------------------------------------------
@@ -548,16 +938,27 @@ void Autopilot::release(eng::Engine& engine) {
     holding_ = false;
 }
 
-bool Autopilot::nearZone(const eng::Collider& zone, eng::Vec3 feet) {
+bool Autopilot::nearZone(const eng::Collider& zone, eng::Vec3 feet, float margin) {
     // The footprint test costs five closest-point queries; most frames the feet are nowhere near.
     const eng::WorldShape shape = zone.worldShape();
-    return feet.x >= shape.boundsMin.x && feet.x <= shape.boundsMax.x && feet.z >= shape.boundsMin.z &&
-           feet.z <= shape.boundsMax.z;
+    return feet.x >= shape.boundsMin.x - margin && feet.x <= shape.boundsMax.x + margin &&
+           feet.z >= shape.boundsMin.z - margin && feet.z <= shape.boundsMax.z + margin;
 }
 
 void Autopilot::steer(eng::Engine& engine, double now) {
     eng::Object* player = player_.get();
     eng::Collider* zone = goal_.zone.get();
+    if (player && !zone) {
+        // Standing where the player is: not in a zone that acts on a standing player.
+        const eng::Vec3 feet = player->position();
+        if (const eng::Collider* other = standsInOtherStandingZone(feet)) {
+            const eng::WorldShape shape = other->worldShape();
+            eng::Vec2 away = ground(feet) - ground(shape.center);
+            away = glm::length(away) > 1e-3f ? away / glm::length(away) : eng::Vec2(1, 0);
+            walkToward(engine, feet + eng::Vec3(away.x, 0, away.y), feet, now);
+            return;
+        }
+    }
     if (!player || !zone) {
         release(engine);
         return;
@@ -569,10 +970,40 @@ void Autopilot::steer(eng::Engine& engine, double now) {
         goal_.signature = watchSignature();
         standingAt_ = feet;
     }
+    const fp::Purchase* pay = goal_.purchase.get();
+    if (goal_.kind == Goal::Buy && goal_.arrived && !goal_.stepping && pay && pay->onCoolDown &&
+        wallet() >= goal_.walletAtStart && !pay->isWatchingAd) {
+        // On cool-down from before (a hire turns its upgrade zone so): off and on again. Away from
+        // the centre along the way the player stands from it, or along x from the very centre.
+        const eng::WorldShape shape = zone->worldShape();
+        eng::Vec2 away = ground(feet) - ground(shape.center);
+        away = glm::length(away) > 1e-3f ? away / glm::length(away) : eng::Vec2(1, 0);
+        const float reach = glm::length(ground(shape.boundsMax) - ground(shape.boundsMin)) / 2 + kStepOffMargin;
+        goal_.stepTo = shape.center + eng::Vec3(away.x, 0, away.y) * reach;
+        goal_.stepping = true;
+        goal_.steppingSince = now;
+        goal_.arrived = false;
+    }
+    if (goal_.stepping) {
+        if (!nearZone(*zone, feet, kStepOffMargin)) {
+            goal_.stepping = false;
+            goal_.bestDistance = 1e9f;
+            goal_.lastCloser = now;
+        } else {
+            walkToward(engine, goal_.stepTo, feet, now);
+            return;
+        }
+    }
     if (goal_.arrived) {
         // Zones serve a standing player; one pushed out (a turn, a crowd) walks back in.
         if (feet == standingAt_ || WalkToTarget::standsInside(*zone, feet, 0)) {
             standingAt_ = feet;
+            // Never a stand in another zone that acts on standing: on toward the own zone's centre.
+            const eng::Vec3 centre = zone->worldShape().center;
+            if (standsInOtherStandingZone(feet) && glm::length(ground(centre) - ground(feet)) > 0.05f) {
+                walkToward(engine, centre, feet, now);
+                return;
+            }
             release(engine);
             return;
         }
@@ -580,10 +1011,13 @@ void Autopilot::steer(eng::Engine& engine, double now) {
         goal_.bestDistance = 1e9f;
         goal_.lastCloser = now;
     }
+    walkToward(engine, zone->worldShape().center, feet, now);
+}
 
-    eng::Vec3 aim = zone->worldShape().center;
+void Autopilot::walkToward(eng::Engine& engine, eng::Vec3 aim, eng::Vec3 feet, double now) {
     eng::NavMesh& mesh = engine.nav().mesh();
-    if (now >= nextRepath_) {
+    if (now >= nextRepath_ || glm::length(ground(aim) - ground(pathAim_)) > 0.5f) {
+        pathAim_ = aim;
         nextRepath_ = now + kRepathSeconds;
         followPath_ = false;
         if (mesh.ready() && mesh.raycast(feet, aim)) followPath_ = mesh.findPath(feet, aim, &path_);
@@ -597,14 +1031,79 @@ void Autopilot::steer(eng::Engine& engine, double now) {
             }
         }
     }
-    const eng::Vec2 toward = ground(aim) - ground(feet);
+    aim = detour(mesh, feet, aim);
+    eng::Vec2 toward = ground(aim) - ground(feet);
     const float length = glm::length(toward);
     if (length < 1e-4f) {
         release(engine);
         return;
     }
-    engine.input().setJoystick(toward / length);
+    toward /= length;
+    // Pressed against something the mesh does not know (a solid part off the navigation mesh): a
+    // short step to the side, to the left and to the right by turns, then on.
+    if (!holding_) {
+        // A walk begins: it is measured from here.
+        stuckCheckAt_ = feet;
+        nextStuckCheck_ = std::max(nextStuckCheck_, now + kStuckCheckSeconds);
+    }
+    if (now < sidestepUntil_) {
+        toward = eng::Vec2(-toward.y, toward.x) * sidestepSign_;
+    } else if (now >= nextStuckCheck_) {
+        const bool stuck = holding_ && glm::length(ground(feet) - ground(stuckCheckAt_)) < kStuckMove;
+        nextStuckCheck_ = now + kStuckCheckSeconds;
+        stuckCheckAt_ = feet;
+        if (stuck) {
+            sidestepSign_ = -sidestepSign_;
+            sidestepUntil_ = now + kSidestepSeconds;
+            nextStuckCheck_ = sidestepUntil_ + kStuckCheckSeconds;
+            nextRepath_ = sidestepUntil_;
+        }
+    }
+    engine.input().setJoystick(toward);
     holding_ = true;
+}
+
+eng::Vec3 Autopilot::detour(const eng::NavMesh& mesh, eng::Vec3 feet, eng::Vec3 aim) const {
+    // A pump output hands floats to anyone walking through with room, wanted or not: around it, by
+    // the corner of its footprint that makes the shortest way, unless the walk starts or ends inside.
+    if (room() == 0) return aim;
+    const eng::Vec2 from = ground(feet), to = ground(aim);
+    const eng::Collider* own = goal_.zone.get();
+    const eng::Collider* nearest = nullptr;
+    float nearestDistance = 1e9f;
+    eng::Vec2 lo{0}, hi{0};
+    for (const PumpZones& z : pumps_) {
+        const eng::Collider* c = z.output.get();
+        if (!c || c == own || !c->enabled() || !c->object().activeInHierarchy()) continue;
+        const eng::WorldShape shape = c->worldShape();
+        const eng::Vec2 l = ground(shape.boundsMin) - eng::Vec2(kBodyReach), h = ground(shape.boundsMax) + eng::Vec2(kBodyReach);
+        auto inside = [&](eng::Vec2 p) { return p.x >= l.x && p.x <= h.x && p.y >= l.y && p.y <= h.y; };
+        if (inside(from) || inside(to) || !segmentCrosses(from, to, l, h)) continue;
+        const float d = glm::length((l + h) * 0.5f - from);
+        if (d < nearestDistance) {
+            nearestDistance = d;
+            nearest = c;
+            lo = l;
+            hi = h;
+        }
+    }
+    if (!nearest) return aim;
+    const eng::Vec2 margin{kDetourMargin};
+    const eng::Vec2 corners[4] = {{lo.x - margin.x, lo.y - margin.y}, {hi.x + margin.x, lo.y - margin.y},
+                                  {hi.x + margin.x, hi.y + margin.y}, {lo.x - margin.x, hi.y + margin.y}};
+    float best = 1e9f;
+    eng::Vec2 via = to;
+    for (const eng::Vec2& corner : corners) {
+        if (segmentCrosses(from, corner, lo, hi)) continue;
+        // Only a corner the player can walk to in a straight line (the pump itself stands beside its output).
+        if (!mesh.ready() || mesh.raycast(feet, {corner.x, feet.y, corner.y})) continue;
+        const float way = glm::length(corner - from) + glm::length(to - corner);
+        if (way < best) {
+            best = way;
+            via = corner;
+        }
+    }
+    return {via.x, feet.y, via.y};
 }
 
 }  // namespace app

@@ -10,32 +10,75 @@
 // joystick only in a scene with a player (tag "Player" with PlayerInventory and PlayerManager), and
 // leaves it alone while the joystick is disabled (cut scenes, rides).
 //
-// The loop of the road of a float, as goals chosen by priority each time the current one ends:
+// The loop of the road of a float, and the spending of its money, as goals chosen by priority each
+// time the current one ends:
 //   1 Deliver     carried floats that a group standing at a slide wants    → that slide's "InputFloatRing"
 //   2 Collect     a customer waits at the register head to pay             → "CashRegister"
-//   3 PickMoney   a money note lying on the ground (a start pile, a VIP pile) → walk into its trigger
+//   3 PickMoney   a money note lying on the ground (a start pile, a VIP pile, a broken money box)
+//                 → walk into its trigger
 //   4 FeedPump    carried boxes and a pump input with room                 → the pump's "InputArea"
 //   5 Throw       a carried kind nobody has wanted for kStuckSeconds       → "Trash", standing still
-//                 until none is left (the can takes the top item first, so what lies above goes too)
-//   6 TakeFloats  room, floats on a pump's output, and more of its kind wanted (groups at slides and
-//                 in the queues) than carried and spare on the slides     → the pump's "OutputArea"
-//   7 FetchBoxes  room, and fewer boxes carried than the pump inputs can take → "BoxArea"
-//   8 Collect     money on the register's pile                             → "CashRegister"
-//   9 Wait        nothing to do: stand at the register (customers pay, money comes) for kWaitSeconds
+//                 until none is left (the can takes the top item first, so what lies above goes too);
+//                 or, after kFullStackSeconds, a full stack holding nothing that a group at a slide
+//                 wants while they wait for other kinds: until there is room for what they want
+//   6 Buy         the wallet pays the whole price of the next purchase (below) → its "Purchase" zone,
+//                 standing still until it completes; a break of the money box that pays for it
+//                 ("PigVault", walked into). Collect the register's pile first when there is one
+//                 (collecting stays more urgent than buying), and also when it makes the wallet pay
+//                 (with a cashier nobody waits to pay, and the loop would keep the bot busy)
+//   7 TakeFloats  room, floats on a pump's output, and more of its kind wanted by the groups at the
+//                 slides than carried (with no float carried, also up to 2 for the queues, less what
+//                 is spare on the slides)                                  → the pump's "OutputArea"
+//   8 FetchBoxes  room, and fewer boxes carried than the pump inputs can take → "BoxArea"
+//   9 Collect     money on the register's pile                             → "CashRegister"
+//  10 Save        the next purchase is out of reach: put spare money into the money box
+//                 ("DepositArea", standing still) or pay part of the price (Buy, standing until
+//                 the lump has taken the wallet)
+//  11 Wait        nothing to do: stand at the register (customers pay, money comes) for kWaitSeconds
 // Goals 1 and 2 interrupt a running goal of lower priority (checked every 0.5 s); the others wait
 // for it to end. A goal ends when its exchange is done (stack full, input served, nothing more
-// wanted, pile empty), when nothing it watches changes for its stall time while the player stands in
-// the zone, when the zone goes away, or when walking gets no closer for kWalkGiveUpSeconds (the zone
-// is then skipped for kBlockedSeconds). The next goal is chosen and steered in the same frame, so the player never
-// stands still by accident in a zone that acts on a standing player (trash, extra floats at a slide).
+// wanted, pile empty, zone paid), when nothing it watches changes for its stall time while the
+// player stands in the zone, when the zone goes away, or when walking gets no closer for
+// kWalkGiveUpSeconds (the zone is then skipped for kBlockedSeconds). The next goal is chosen and
+// steered in the same frame, so the player never stands still by accident in a zone that acts on a
+// standing player (trash, extra floats at a slide); and a goal's stand never happens inside another
+// such zone (an open pay-in zone, the money box deposit, the trash, the player pool): the bot walks
+// on toward its zone's centre instead, or, with no zone of its own to stand in, out of that zone.
+//
+// The next purchase, chosen among the open pay-in zones that are shown (active, not finished, a
+// price above 0) by the registered name of the zone's action, never by object names:
+//   - while no pump works, or no slide, the cheapest zone that unlocks one comes first;
+//   - income unlocks (pumps, slides, the cashier, carriers, pumpers, the park gate) weigh their price;
+//     upgrades (carry capacity, pumps, box supply, workers, slides) and attractions 1.5 times their
+//     price; the money box and its upgrade 3 times: the lowest weight wins, scene order breaks ties;
+//   - the level zone is next once nothing open that raises income is cheaper than what it still
+//     asks: an unlock must cost less than that, an upgrade or attraction less than half of it, the
+//     money box less than a quarter; and upgrades, attractions and the money box together get at
+//     most half of what the level zone still asks, counted over the scene.
+// A zone is paid when the wallet holds its price (completion in one stand); in part (Save) when the
+// wallet holds at least half of it and kMinPartPayment, since the lump after 3 s of standing takes
+// the whole wallet and the paid part is kept by the zone. Saving for the level zone goes into the
+// money box first while it has room; the box is broken when it is full or when wallet and box
+// together pay the level zone, and its scattered notes are picked up (PickMoney). After a completion
+// an upgrade zone takes nothing until the player has left it: the bot steps off before standing on
+// it again (also on arriving at a zone found on cool-down).
+//
+// Levels: after the level zone's victory ride (the joystick is disabled meanwhile, so the bot lets
+// go) the next scene loads; a new scene index (or a new player object) makes the bot forget the old
+// scene and scan the new one.
 //
 // Walking: the joystick is held at full length toward the zone trigger's centre, re-aimed every frame;
 // when the navigation mesh shows the straight line blocked, along the corners of a mesh path instead
-// (re-planned every kRepathSeconds). Arrival is WalkToTarget::standsInside, the rule of `walkto`.
+// (re-planned every kRepathSeconds). With room on the stack, the way goes round the footprint of a
+// pump output that is not the goal's (it would hand over floats nobody asked for) by the corner of
+// its footprint that makes the shortest way among those the mesh lets it walk to straight. A walk
+// that has not moved for half a second (a solid part the mesh does not know) steps aside for 0.6 s,
+// to the left and to the right by turns. Arrival is WalkToTarget::standsInside, the rule of `walkto`.
 //
 // Deterministic: no randomness; scene order breaks ties; clocks are game time.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/Collider.h"
@@ -47,6 +90,7 @@
 namespace eng {
 class Engine;
 class Object;
+class Component;
 }  // namespace eng
 
 namespace fp {
@@ -56,32 +100,52 @@ class Producer;
 class SlideController;
 class CashRegister;
 class MoneyMover;
+class Purchase;
+class MoneyBoxDeposit;
+class MoneyBoxBreaker;
 }  // namespace fp
 
 namespace app {
 
 class Autopilot {
 public:
-    enum class Goal { None, Deliver, Collect, PickMoney, FeedPump, Throw, TakeFloats, FetchBoxes, Wait };
-    static constexpr int kGoalCount = 9;
+    enum class Goal {
+        None, Deliver, Collect, PickMoney, FeedPump, Throw, Buy, BreakBox, TakeFloats, FetchBoxes, Deposit, Wait
+    };
+    static constexpr int kGoalCount = 12;
+    // What a pay-in zone sells, by the registered name of its action.
+    enum class ZoneKind { Income, Upgrade, Attraction, MoneyBox, Level, Other };
 
     static constexpr float kStallSeconds = 3.0f;        // standing in a zone with nothing changing: move on
     static constexpr float kFloatStallSeconds = 6.0f;   // the same at a pump output while a float is in the making
+    static constexpr float kPayStallSeconds = 4.0f;     // the same on a pay-in zone (the lump comes after 3 s)
     static constexpr float kWalkGiveUpSeconds = 4.0f;   // walking without getting 0.1 units closer: give up
     static constexpr float kBlockedSeconds = 10.0f;     // a zone given up is skipped this long
     static constexpr float kStuckSeconds = 30.0f;       // carried kind nobody wanted this long goes to the trash
+    static constexpr float kFullStackSeconds = 10.0f;   // a full stack nobody at a slide wants: trash after this long
     static constexpr float kWaitSeconds = 1.0f;         // one idle stand at the register
     static constexpr float kRepathSeconds = 0.5f;       // re-planning period of a mesh path
     static constexpr float kRescanSeconds = 30.0f;      // how often the scene is checked for new objects (pool copies)
     static constexpr float kRegisterReach = 2.5f;       // units from the queue point where a customer counts as waiting to pay
+    static constexpr float kStepOffMargin = 1.2f;       // units beyond a zone's bounds that count as off it
+    static constexpr int kMinPartPayment = 50;          // coins: less is not worth a walk to pay in part
+    static constexpr int kMinDeposit = 20;              // coins: less is not worth a walk to the money box
 
     // One decision per frame: may set the joystick (never anything else).
     void tick(eng::Engine& engine);
 
     Goal goal() const { return goal_.kind; }
+    // Where the running goal stands (none: no zone).
+    const eng::Collider* goalZone() const { return goal_.zone.get(); }
     static const char* goalName(Goal g);
     // Goals started since the bot began, by kind (index: Goal); tests read them.
     const std::array<int, kGoalCount>& goalsStarted() const { return started_; }
+    // The kind of the zone whose action component has this registered name.
+    static ZoneKind kindOf(const std::string& actionName);
+    // Pay-in visits that ended with the zone completed (finished, or raised one level), since the start.
+    int purchasesCompleted() const { return purchases_; }
+    // Coins that came into the wallet since the start (every rise of the wallet between two ticks).
+    long long moneyEarned() const { return earned_; }
 
 private:
     struct PumpZones {
@@ -95,6 +159,14 @@ private:
     struct RegisterZone {
         eng::Ref<fp::CashRegister> reg;
         eng::Ref<eng::Collider> zone;  // "CashRegister" trigger
+    };
+    // The part of the road of a float an income zone unlocks.
+    enum class LoopRole { None, Pump, Slide };
+    struct PayZone {
+        eng::Ref<fp::Purchase> purchase;
+        eng::Ref<eng::Collider> zone;  // the "Purchase" trigger
+        ZoneKind kind = ZoneKind::Other;
+        LoopRole role = LoopRole::None;
     };
     struct Blocked {
         eng::Ref<eng::Collider> zone;
@@ -111,6 +183,8 @@ private:
         eng::Ref<fp::SlideController> slide;
         eng::Ref<fp::CashRegister> reg;
         eng::Ref<fp::MoneyMover> note;
+        eng::Ref<fp::Purchase> purchase;
+        ZoneKind zoneKind = ZoneKind::Other;
         int target = 0;                     // FetchBoxes: boxes to carry; TakeFloats: floats of the pump's kind
     };
     // The running goal.
@@ -122,6 +196,8 @@ private:
         eng::Ref<fp::SlideController> slide;
         eng::Ref<fp::CashRegister> reg;
         eng::Ref<fp::MoneyMover> note;
+        eng::Ref<fp::Purchase> purchase;
+        ZoneKind zoneKind = ZoneKind::Other;
         int target = 0;
         double started = 0;
         bool arrived = false;
@@ -129,6 +205,11 @@ private:
         std::uint64_t signature = 0;
         float bestDistance = 1e9f;          // walking progress
         double lastCloser = 0;
+        int walletAtStart = 0;              // Buy, Deposit: the wallet when the goal began
+        int priceAtStart = 0;               // Buy: the zone's price when the goal began
+        bool stepping = false;              // Buy: walking off a zone on cool-down before standing on it again
+        eng::Vec3 stepTo{0};
+        double steppingSince = 0;
     };
     using Counts = std::array<int, fp::Types::kCount>;
 
@@ -136,24 +217,40 @@ private:
     void scan(eng::Engine& engine);
     void choose(eng::Engine& engine, double now);
     Plan plan(double now);
+    // The Buy or BreakBox plan (priority 6) and the Save plan (10) for the next purchase; returns the
+    // coins a walk to it needs (its price, or a part payment's share; 0: nothing to buy).
+    int planSpending(double now, Plan& buy, Plan& save);
     void begin(const Plan& p, double now);
-    bool finished(double now);
+    bool finished(double now);            // ended(), and what the end means (a purchase, a rescan)
+    bool ended(double now);
     bool exchangeDone() const;
+    bool completedPurchase() const;       // the running Buy saw its zone complete
+    void block(double now);               // the goal's zone is skipped for kBlockedSeconds
     std::uint64_t watchSignature() const;
     void steer(eng::Engine& engine, double now);
+    void walkToward(eng::Engine& engine, eng::Vec3 aim, eng::Vec3 feet, double now);
+    eng::Vec3 detour(const eng::NavMesh& mesh, eng::Vec3 feet, eng::Vec3 aim) const;  // around a pump output in the way
     void release(eng::Engine& engine);
     bool blocked(const eng::Collider* zone, double now) const;
 
     // What the scene shows now.
     Counts carried() const;
     int room() const;
+    int wallet() const;
     Counts wantedAt(const fp::SlideController& s) const;  // by the group standing at it, less floats spare on its stack
     Counts demand() const;                                // at the slides and in the queues
+    int roomWantedAtSlides(const Counts& have) const;     // floats groups at slides want, none of them carried (0: some is)
     Counts spareOnSlides() const;                         // floats on slide stacks that no group there wants
     bool customerWaitsToPay(const fp::CashRegister& r) const;
     static bool lyingLoose(const fp::MoneyMover& note);
     float distanceTo(const eng::Collider& zone) const;
-    static bool nearZone(const eng::Collider& zone, eng::Vec3 feet);  // feet within the zone's ground bounds
+    static bool nearZone(const eng::Collider& zone, eng::Vec3 feet, float margin = 0);  // feet within the zone's ground bounds
+    // The zone acting on a standing player (not the goal's) that the player at `feet` is in, or none.
+    const eng::Collider* standsInOtherStandingZone(eng::Vec3 feet) const;
+    static bool open(const fp::Purchase& p);               // shown, unfinished, with a price to pay
+    int depositRoom() const;                                // coins the money box still takes (0 without one)
+    int depositHeld() const;                                // coins in the money box
+    bool boxBreakable() const;
 
     // ---- the scene, looked up by scan() ----
     eng::Ref<eng::Object> player_;
@@ -163,6 +260,12 @@ private:
     std::vector<PumpZones> pumps_;
     std::vector<SlideZone> slides_;
     std::vector<RegisterZone> registers_;
+    std::vector<PayZone> payZones_;
+    std::vector<eng::Ref<eng::Collider>> standingZones_;  // act on a player standing still (guard)
+    eng::Ref<fp::MoneyBoxDeposit> deposit_;
+    eng::Ref<eng::Collider> depositZone_;                 // "DepositArea"
+    eng::Ref<fp::MoneyBoxBreaker> breaker_;
+    eng::Ref<eng::Collider> vaultZone_;                   // "PigVault"
     std::vector<eng::Ref<fp::MoneyMover>> looseNotes_;  // money notes that burst onto the ground
     int sceneIndex_ = -2;
     std::size_t scannedObjects_ = 0;     // the world's object count at the last scan
@@ -179,6 +282,16 @@ private:
     eng::NavPath path_;
     double nextRepath_ = 0;
     bool followPath_ = false;
+    eng::Vec3 pathAim_{0};               // where the mesh path leads
+    eng::Vec3 stuckCheckAt_{0};          // feet at the last check that the walk goes on
+    double nextStuckCheck_ = 0;
+    double sidestepUntil_ = 0;
+    float sidestepSign_ = 1;
+    int purchases_ = 0;
+    long long earned_ = 0;
+    int lastWallet_ = -1;                // the wallet at the last tick (-1: no player seen yet)
+    int extrasSpent_ = 0;                // coins paid for upgrades and extras in this scene
+    double fullSince_ = -1;              // since when the full stack holds nothing a group at a slide wants
 };
 
 }  // namespace app

@@ -5,10 +5,13 @@
 #include <cstdio>
 
 #include "app/headless/GameSession.h"
+#include "economy/Purchase.h"
 #include "app/headless/StateDump.h"
 #include "engine/DeviceClock.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
+#include "engine/World.h"
+#include "player/PlayerInventory.h"
 
 namespace app {
 
@@ -54,7 +57,21 @@ bool HeadlessRunner::finished() const {
 void HeadlessRunner::runOneFrame() {
     ++frames_;
     session_.engine().runFrame(static_cast<float>(kFrameSeconds));
-    if (progress_) reportProgress();
+    if (progress_) {
+        watchWallet();
+        reportProgress();
+    }
+}
+
+void HeadlessRunner::watchWallet() {
+    eng::Object* player = session_.engine().world().findWithTag("Player");
+    const fp::PlayerInventory* inv = player ? player->get<fp::PlayerInventory>() : nullptr;
+    if (!inv) {
+        lastWallet_ = -1;
+        return;
+    }
+    if (lastWallet_ >= 0 && inv->coin > lastWallet_) earned_ += inv->coin - lastWallet_;
+    lastWallet_ = inv->coin;
 }
 
 void HeadlessRunner::waitInBackground() {
@@ -72,9 +89,17 @@ void HeadlessRunner::reportProgress() {
     while (nextProgress_ <= clock() + kSlack) nextProgress_ += kProgressEverySeconds;
     const nlohmann::json dump = StateDump::snapshot(session_.engine());
     const auto& scene = dump["scene"];
-    std::printf("[%7.1f s] scene %d %s  wallet %d  carried %zu  groups served %d\n", clock(),
-                scene.value("index", -1), scene.value("name", std::string()).c_str(), dump.value("wallet", 0),
+    std::printf("[%7.1f s] scene %d %s  wallet %d  carried %zu  groups served %d", clock(), scene.value("index", -1),
+                scene.value("name", std::string()).c_str(), dump.value("wallet", 0),
                 dump.contains("carried") ? dump["carried"].size() : std::size_t{0}, dump.value("groupsServed", 0));
+    if (lastWallet_ >= 0) {
+        // A scene with a player: its pay-in zones and the money that came in.
+        int finished = 0, open = 0;
+        for (const fp::Purchase* p : session_.engine().world().findObjectsOfType<fp::Purchase>(true))
+            ++(p->isFinish ? finished : open);
+        std::printf("  zones %d bought %d open  earned %lld", finished, open, earned_);
+    }
+    std::printf("\n");
     std::fflush(stdout);
 }
 

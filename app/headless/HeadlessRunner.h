@@ -14,6 +14,11 @@
 // which write the save file), when the clock reaches `--seconds`, at a timeline `quit`, or when the
 // game asks to quit: exit status 0. A scene that fails to load stops the run at once with status 1
 // and the message naming the file and the place.
+//
+// A progress line: run clock, scene, wallet, carried items, groups served; in a scene with a player
+// also the pay-in zones of the scene finished and still open, and `earned`: the coins that came into the wallet since the run
+// began (every rise of the wallet from one frame to the next, watched only with progress lines on;
+// money paid out and a new scene's start wallet are not subtracted).
 #include <cstdint>
 #include <optional>
 
@@ -41,6 +46,7 @@ private:
     void runOneFrame();
     void waitInBackground();
     void reportProgress();
+    void watchWallet();
 
     GameSession& session_;
     std::optional<double> endSeconds_;
@@ -48,6 +54,8 @@ private:
     std::uint64_t frames_ = 0;
     double backgroundSeconds_ = 0;
     double nextProgress_ = kProgressEverySeconds;
+    long long earned_ = 0;   // coins into the wallet since the start (progress lines)
+    int lastWallet_ = -1;    // the wallet after the last frame; -1 while no player is seen
 };
 
 }  // namespace app

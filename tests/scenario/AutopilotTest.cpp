@@ -1,5 +1,5 @@
-// The autopilot plays level scene 1 for ten minutes of game time as `floatpark --headless --autopilot
-// --seconds 600` does (the same session, frames of 1/60 s, the bot in the input phase), with the
+// The autopilot plays level scene 1 for five minutes of game time (before it has earned the level
+// zone's price) as `floatpark --headless --autopilot --seconds 300` does (the same session, frames of 1/60 s, the bot in the input phase), with the
 // stored level set to 1 first as `floatpark prefs set PlayerLevel int 1` does.
 //
 // Served groups are the game's own count (a group counts once its last member has left through the
@@ -39,7 +39,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kRunSeconds = 600;
+constexpr double kRunSeconds = 300;
+constexpr int kGroupsServed = 12;
 constexpr double kStuckSeconds = 60;
 
 struct Folder {
@@ -169,27 +170,33 @@ private:
     double longest_ = 0;
 };
 
-TEST(Autopilot, ServesFifteenGroupsInTenMinutesOfLevelOneAndEndsRicher) {
+// The bot spends what it earns on the level's pay-in zones, so the wallet at the end says little:
+// the money it earned is every rise of the wallet from one game second to the next.
+TEST(Autopilot, ServesTwelveGroupsInFiveMinutesOfLevelOneAndEarnsMoney) {
     Folder folder;
     const fs::path dumpFile = folder.root / "dump.json";
     AutopilotPark park(folder.root / "data", dumpFile, kRunSeconds);
     ASSERT_TRUE(park.ok());
     WaitWatch watch;
     int walletAtStart = -1;  // when the level scene first shows its player
+    int lastWallet = -1, earned = 0;
     park.runTo(kRunSeconds, [&] {
         if (walletAtStart < 0 && fp::GameManager::gm) walletAtStart = playerCoin(park.engine());
+        const int wallet = playerCoin(park.engine());
+        if (lastWallet >= 0 && wallet > lastWallet) earned += wallet - lastWallet;
+        lastWallet = wallet;
         watch.sample(park.engine(), park.clock());
     });
     const std::string scene = park.engine().scenes().currentName();
     const int served = fp::GameManager::gm ? fp::GameManager::gm->consumerCounter : 0;
     const int walletAtEnd = playerCoin(park.engine());
     park.finish();
-    std::printf("autopilot on %s: %d groups served, wallet %d -> %d, longest wait without a float %.0f s\n",
-                scene.c_str(), served, walletAtStart, walletAtEnd, watch.longest());
+    std::printf("autopilot on %s: %d groups served, wallet %d -> %d, %d earned, longest wait without a float %.0f s\n",
+                scene.c_str(), served, walletAtStart, walletAtEnd, earned, watch.longest());
     EXPECT_EQ(scene, "Level1");
-    EXPECT_GE(served, 15);
+    EXPECT_GE(served, kGroupsServed);
     EXPECT_GE(walletAtStart, 0);
-    EXPECT_GT(walletAtEnd, walletAtStart);
+    EXPECT_GE(earned, 10 * kGroupsServed) << "every group pays";
     EXPECT_LT(watch.longest(), kStuckSeconds) << "a waiting group got no float for that many game seconds";
 
     // The dump tells the same story in its fixed fields.
@@ -254,10 +261,10 @@ TEST(Autopilot, ThrowsAFloatNobodyWantsIntoTheTrashAndGoesOnServing) {
 // file byte for byte.
 class AutopilotCommandLine : public clitest::CliFixture {
 protected:
-    std::string playTenMinutes(const std::string& tag) {
+    std::string playFiveMinutes(const std::string& tag) {
         const fs::path dir = root / tag, dump = root / (tag + ".json");
         EXPECT_EQ(run({"prefs", "set", "PlayerLevel", "int", "1", "--data-dir", dir.string()}).status, 0);
-        const clitest::RunResult r = run({"--headless", "--autopilot", "--seconds", "600", "--seed", "1", "--now",
+        const clitest::RunResult r = run({"--headless", "--autopilot", "--seconds", "300", "--seed", "1", "--now",
                                           "2026-01-01T10:00:00", "--data-dir", dir.string(), "--dump-state",
                                           dump.string()});
         EXPECT_EQ(r.status, 0) << r.err;
@@ -266,13 +273,13 @@ protected:
 };
 
 TEST_F(AutopilotCommandLine, TheSameSeedTwiceGivesTheSameStateDumpByteForByte) {
-    const std::string first = playTenMinutes("a");
-    const std::string second = playTenMinutes("b");
+    const std::string first = playFiveMinutes("a");
+    const std::string second = playFiveMinutes("b");
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first, second);
     const nlohmann::json dump = nlohmann::json::parse(first);
     EXPECT_EQ(dump["scene"]["name"], "Level1");
-    EXPECT_GE(dump["customersServed"].get<int>(), 15);
+    EXPECT_GE(dump["customersServed"].get<int>(), kGroupsServed);
 }
 
 }  // namespace
