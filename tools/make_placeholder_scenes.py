@@ -2,14 +2,15 @@
 """Writes the first scene and the level scenes that have no park of their own yet.
 
 Every level scene gets ground, the player, the camera, the game manager and the level sign, so each
-one loads and plays (the player walks). Scenes listed in HAND_MADE are laid out by hand and skipped.
+one loads and plays (the player walks). Scenes listed in HAND_MADE have generators of their own under
+tools/scenes (level1.py, levels.py, bonus1.py) and are skipped.
 Run from the repository root: tools/make_placeholder_scenes.py
 """
 import json
 import pathlib
 
 CONTENT = pathlib.Path(__file__).resolve().parent.parent / "content"
-HAND_MADE = {"Level1", "Bonus1"}
+HAND_MADE = {"Level1", "Level2", "Level3", "Level4", "Level5", "Bonus1"}
 
 
 def write(name, scene):
@@ -89,7 +90,7 @@ def main():
     names = json.loads((CONTENT / "buildlist.json").read_text())
     write("Intro", intro())
     for name in names[1:]:
-        if name in HAND_MADE and (CONTENT / "scenes" / f"{name}.json").stat().st_size > 40:
+        if name in HAND_MADE:
             continue
         write(name, level(name, "Bonus" in name))
 

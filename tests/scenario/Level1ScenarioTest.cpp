@@ -56,6 +56,13 @@ struct Park {
     bool complete() const { return inv && pump && slide && reg; }
 };
 
+// The road starts at the pump and the first slide, which level 1 sells for its start money; these
+// scenarios begin with both already bought, as a restart after buying them would.
+void boughtPumpAndFirstSlide(eng::PreferenceStore& prefs) {
+    prefs.setInt(fp::keys::SinglePumpisSold.name, 1);
+    prefs.setInt(fp::keys::compose("1", fp::keys::SlideisSold.name), 1);
+}
+
 // Runs until level scene 1 is up (the first scene loads it) and its parts are there.
 Park enterLevel1(ParkSession& s) {
     EXPECT_TRUE(s.runUntil([&] { return s.sceneName() == "Level1" && Park::of(s).complete(); }, 10))
@@ -103,6 +110,7 @@ TEST(Level1Scenario, BoxesBecomeFloatsRidesAndExactlyTheCustomersGoldReachesTheW
     {
         ParkSession s(folder, std::string(kToTheSlide) + "60 walkto CashRegisterZone\n");
         ASSERT_TRUE(s.ok());
+        boughtPumpAndFirstSlide(s.prefs());
         Payments pay;
         pay.watch(s);
         Park park = enterLevel1(s);
@@ -188,6 +196,7 @@ TEST(Level1Scenario, ARestartMidUnboxingReturnsTheBoxAndBringsBackStacksPileAndW
     {
         ParkSession s(folder, timeline);
         ASSERT_TRUE(s.ok());
+        boughtPumpAndFirstSlide(s.prefs());
         Park park = enterLevel1(s);
         ASSERT_TRUE(park.complete());
 
@@ -239,6 +248,9 @@ class Level1Executable : public clitest::CliFixture {};
 
 TEST_F(Level1Executable, TheLoopPaysWholeSingleRingsIntoTheWalletAndASecondRunKeepsIt) {
     ASSERT_EQ(run({"prefs", "set", "PlayerLevel", "int", "1", "--data-dir", data.string()}).status, 0);
+    // The pump and the first slide already bought (level 1 sells them for its start money).
+    ASSERT_EQ(run({"prefs", "set", "SinglePumpisSold", "int", "1", "--data-dir", data.string()}).status, 0);
+    ASSERT_EQ(run({"prefs", "set", "1SlideisSold", "int", "1", "--data-dir", data.string()}).status, 0);
     clitest::writeText(root / "loop.timeline", std::string(kToTheSlide) + "60 walkto CashRegisterZone\n100 quit\n");
     const RunResult first = run({"--headless", "--data-dir", data.string(), "--input", (root / "loop.timeline").string(),
                                  "--dump-state", (root / "first.json").string()});

@@ -1,15 +1,21 @@
-"""Level 1: one single-ring pump, two slides (the second waits for its zone), the register.
+"""Level 1: one single-ring pump and two slides, each behind its zone, the register.
 
-    north (+z)         Slide1 (-5, 8.8)   Slide2 (3, 8.8, locked)        queue → (10..14, 6)
-                       splash pools at z 15
-    Pump1 (-8, -2), zones east of it      register (4, -3)               spawn (14, -7)
-    BoxArea (-8, -11)  Trash (-13.5, -7)  player (0, -9)                 entrance/exit (14, -18.3)
+    north (+z)  level zone (-14, 9)   Slide1 (-5, 8.8)   Slide2 (3, 8.8)   queue → (10..14, 6)
+                gate and slide to z 17  their zones at z 6.2, splash pools at z 15
+    Pump1 (-8, -2), its zone east of it (-5.6, -2), its upgrade zone west (-11.6, -2)
+                                          register (4, -3)               spawn (14, -7)
+    BoxArea (-8, -11), upgrade (-4.5, -11)  Trash (-13.5, -7)  player (0, -6)   entrance/exit (14, -18.3)
                        start money (x -2..2, z -15)
 """
 from lib import *
 from park import *
+from zones import *
+from levelzone import level_zone
 
 PLAYER_AT = (0, 0, -6)
+PUMP_PRICE = 50
+LEVEL_PRICE = 300
+LEVEL_ZONE_AT = (-14, 0, 9)   # its gate and slide stand north of it, up to z 17.4
 
 
 def footprint(name, pos, size):
@@ -18,25 +24,49 @@ def footprint(name, pos, size):
 
 
 def slide_manager():
+    m = "/SlideManager"
+
+    def locked(k, x, color):
+        name, zone = f"Slide{k}", f"BuySlide{k}"
+        s = slide(m + "/" + zone, name, (0, 0, 2.6), name + "Delivery", color, active=False)
+        return slide_zone(m, zone, (x, 0, 6.2), s, name, k - 1)
+
     return obj("SlideManager", comps=[
-        comp("SlideManager", waitPos="/SlideManager/WaitPoint", consumerInputCapacity=2,
-             slides=["/SlideManager/Slide1"]),
+        comp("SlideManager", waitPos=m + "/WaitPoint", consumerInputCapacity=2, slides=[],
+             lockedSlides=[m + "/BuySlide1", m + "/BuySlide2"]),
     ], children=[
         # Groups queue along its forward axis (+x), 4 units apart; the NewCashier cohorts along +z.
         obj("WaitPoint", pos=(9, 0, 6), rot=(0, 90, 0), children=[
-            shape("Rope", "box", "#ffeb3b", pos=(0, 0.02, 4), scale=(9, 0.03, 0.8), shadow=False)]),
-        slide("/SlideManager", "Slide1", (-5, 0, 8.8), "Slide1Delivery", "#ff7043"),
-        slide("/SlideManager", "Slide2", (3, 0, 8.8), "Slide2Delivery", "#ab47bc", active=False),
-        # Slide2's tower and pool, reserved on the navigation mesh while it is locked.
+            shape("Rope", "box", "#ffeb3b", pos=(0, 0.02, 4), scale=(0.8, 0.03, 9), shadow=False)]),
+        locked(1, -5, "#ff7043"),
+        locked(2, 3, "#ab47bc"),
+        # The slides' towers and pools, reserved on the navigation mesh while they are locked.
+        footprint("Slide1TowerFootprint", (-5, 0, 10.0), (2.4, 1, 2.4)),
+        footprint("Slide1PoolFootprint", (-5, 0, 15.2), (3.8, 1, 3.8)),
         footprint("Slide2TowerFootprint", (3, 0, 10.0), (2.4, 1, 2.4)),
         footprint("Slide2PoolFootprint", (3, 0, 15.2), (3.8, 1, 3.8)),
+    ])
+
+
+def pump_manager():
+    """The single-ring pump waits under its zone; its upgrade zone stands behind it (west)."""
+    zone = "/PumpManager/BuySinglePump"
+    p = pump("Pump1", (-2.4, 0, 0), "FloatSingleRing", "DeflatedPink", "single", "Pump1Input", "Pump1Output",
+             rot=90, parent=zone, active=False)
+    p["children"].append(pump_upgrade_zone(zone + "/Pump1", (0, 0, -3.6), rot=(0, -90, 0)))
+    return obj("PumpManager", comps=[
+        comp("PumpManager", lockedPump=[zone], checkBuying="/CheckBuying"),
+    ], children=[
+        pump_zone("/PumpManager", "BuySinglePump", (-5.6, 0, -2), PUMP_PRICE, "single", p, "Pump1",
+                  zone + "/Pump1/Upgrade", 1),
+        footprint("Pump1Footprint", (-8, 0, -2), (2.2, 1, 2.2)),
     ])
 
 
 def scene():
     consumer_manager = comp(
         "ConsumerManager", spawnDelay=3, consumerGroup=T + "ConsumerGroup", spawnPos="/CustomerSpawn",
-        isSingleRing=True, onboardingLimit=2, vipChance=0, consumerSpawnCount=0)
+        enabled=False, onboardingLimit=2, vipChance=0, consumerSpawnCount=0)
     objects = [
         physics_settings(),
         game_manager(False, consumer_manager),
@@ -56,7 +86,8 @@ def scene():
         level_sign((-3, 3.2, 3.5)),
         box_area("BoxArea", (-8, 0, -11)),
         trash("Trash", (-13.5, 0, -7)),
-        pump("Pump1", (-8, 0, -2), "FloatSingleRing", "DeflatedPink", "single", "Pump1Input", "Pump1Output", rot=90),
+        obj("CheckBuying", comps=[comp("CheckBuying")]),
+        pump_manager(),
         slide_manager(),
         cash_register("CashRegister", (4, 0, -3), "CashRegisterZone", rot=90),
         obj("StartMoney", children=[
@@ -68,22 +99,17 @@ def scene():
         obj("CustomerSpawn", pos=(14, 0, -7)),
         obj("ExitLocation", tag="ExitLocation", pos=(14, 0, -18.3)),
         entrance((14, 0, -18.9)),
-        # Where the pay-in zones of the next issue go.
-        obj("Zones", children=[
-            zone_placeholder("BuySlide1", (-5, 0, 6.2), "SLIDE"),
-            zone_placeholder("BuySlide2", (3, 0, 6.2), "SLIDE"),
-            zone_placeholder("BuyPump1", (-8, 0, -2.5), "PUMP"),
-            zone_placeholder("UpgradePump1", (-11.5, 0, -2), "PUMP+"),
-            zone_placeholder("UpgradeBoxArea", (-4.5, 0, -11), "BOX+"),
-            zone_placeholder("BuyLevel", (12, 0, 14), "LEVEL"),
+        obj("Upgrades", children=[
+            box_area_upgrade_zone("/Upgrades", "UpgradeBoxArea", (-4.5, 0, -11), "/BoxArea"),
         ]),
+        level_zone("/LevelZone", LEVEL_ZONE_AT, LEVEL_PRICE),
         obj("Decor", children=[
             palm("PalmA", (-17, 0, -17)),
-            palm("PalmB", (-17, 0, 17), lean=6),
+            palm("PalmB", (-18, 0, 18.6), lean=6),
             palm("PalmC", (17, 0, 17), lean=-6),
             palm("PalmD", (17.5, 0, -2)),
-            palm("PalmE", (-16.5, 0, 6)),
-            umbrella("UmbrellaA", (-15, 0, 12), "#ff7043"),
+            palm("PalmE", (-17.5, 0, 4)),
+            umbrella("UmbrellaA", (17, 0, -12), "#ff7043"),
             umbrella("UmbrellaB", (16, 0, 11), "#29b6f6"),
             umbrella("UmbrellaC", (8, 0, 17), "#ffeb3b"),
             umbrella("UmbrellaD", (-13, 0, -15), "#f06292"),

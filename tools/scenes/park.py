@@ -151,10 +151,28 @@ def player(pos):
     ])
 
 
-def camera(player_pos):
+# What the follow camera must keep in view (world units): from a slide's delivery pad the wish
+# bubble stands about 6 units to the left, so a phone held upright backs off until 7.5 units show
+# either side of the player; a landscape window, low rather than narrow, backs off until it sees
+# 20 units ahead (from the box area to the slides).
+VIEW_HALF_WIDTH = 7.5
+VIEW_AHEAD = 20
+# How far beyond the ground's edge the view may look: a strip of sea, never half a screen of it.
+SHORE = 1.5
+# The sea around the park: it fills the view wherever the ground ends (the camera looks down
+# steeply enough never to see a horizon).
+SEA = "#4fc3f7"
+
+
+def camera(player_pos, ground_size=40):
     offset = (0, 15, -12)
+    edge = ground_size / 2 + SHORE
     return obj("Main Camera", pos=(player_pos[0] + offset[0], player_pos[1] + offset[1], player_pos[2] + offset[2]),
-               rot=(52, 0, 0), comps=[comp("Camera", fieldOfView=50, clearColor="#81d4fa"), comp("Cam", speed=2)])
+               rot=(52, 0, 0), comps=[
+                   comp("Camera", fieldOfView=50, clearColor=SEA),
+                   comp("Cam", speed=2, viewHalfWidth=VIEW_HALF_WIDTH, viewAhead=VIEW_AHEAD, areaMin=[-edge, -edge],
+                        areaMax=[edge, edge]),
+               ])
 
 
 def hud():
@@ -162,21 +180,36 @@ def hud():
         {"type": "UIRect", "anchor": list(anchor), "size": list(size), "offset": list(offset), "stretch": stretch},
         **({"pivot": list(pivot)} if pivot else {}))
     return obj("HUD", comps=[comp("Canvas")], children=[
-        obj("MoneyPanel", comps=[rect((0.5, 1), (380, 120), (0, -110)), comp("UIPanel", color="#00000066")], children=[
-            obj("MoneyIcon", comps=[rect((0, 0.5), (90, 90), (70, 0)), comp("UIImage", sprite="money", color="#66bb6a")]),
-            obj("MoneyText", tag="UIMoneyText", comps=[rect((0.5, 0.5), (240, 100), (40, 0)),
-                                                        comp("UIText", text="0", fontSize=72, color="#ffffff")]),
+        # The money in the top left corner: the middle of the top edge is where the park ahead of
+        # the player shows, in a landscape window only a few units ahead.
+        obj("MoneyPanel", comps=[rect((0, 1), (380, 120), (40, -40), pivot=(0, 1)), comp("UIPanel", color="#00000066")],
+            children=[
+                obj("MoneyIcon", comps=[rect((0, 0.5), (90, 90), (70, 0)), comp("UIImage", sprite="money",
+                                                                               color="#66bb6a")]),
+                obj("MoneyText", tag="UIMoneyText", comps=[rect((0.5, 0.5), (240, 100), (40, 0)),
+                                                            comp("UIText", text="0", fontSize=72, color="#ffffff")]),
+            ]),
+        # Until the first move: how to move (the front end's words), along the bottom edge, where a
+        # thumb would start a drag and where the park shows least (the player stands mid-screen).
+        obj("MoveHint", comps=[rect((0.5, 0), (1000, 100), (0, 110)), comp("UIPanel", color="#00000066"),
+                               comp("MoveHint", text="/HUD/MoveHint/Text")], children=[
+            obj("Text", comps=[comp("UIText", text="Drag to move", fontSize=46, color="#ffffff")]),
         ]),
     ])
 
 
 def level_sign(pos, rot=(0, 0, 0)):
-    return obj("LevelSign", pos=pos, rot=rot, comps=[
-        comp("TextLabel", text="LEVEL", fontSize=1.2, color="#ffffff", outlineColor="#0277bd", outlineWidth=0.12),
-        comp("LevelSignboard", text="/LevelSign")], children=[
-        shape("Board", "box", "#29b6f6", pos=(0, 0, 0.15), scale=(3.2, 1.6, 0.2)),
-        shape("PostL", "cylinder", "#eceff1", pos=(-1.3, -1.5, 0.15), scale=(0.12, 1.5, 0.12)),
-        shape("PostR", "cylinder", "#eceff1", pos=(1.3, -1.5, 0.15), scale=(0.12, 1.5, 0.12)),
+    """The level number painted on a low board lying on the ground at `pos` (x and z; the board keeps
+    its own height, so a raised `pos` is brought down to the ground), read from the camera like a
+    zone's label. Lying flat it never stands in front of the park or under the HUD. `rot` turns it
+    about the vertical axis."""
+    return obj("LevelSign", pos=(pos[0], 0, pos[2]), rot=(0, rot[1], 0), comps=[
+        comp("LevelSignboard", text="/LevelSign/Text")], children=[
+        shape("Board", "box", "#29b6f6", pos=(0, 0.04, 0), scale=(3.6, 0.08, 2.2), shadow=False),
+        shape("Rim", "box", "#ffffff", pos=(0, 0.03, 0), scale=(3.9, 0.06, 2.5), shadow=False),
+        obj("Text", pos=(0, 0.1, 0), rot=(90, 0, 0), comps=[
+            comp("TextLabel", text="LEVEL", fontSize=0.75, color="#ffffff", outlineColor="#0277bd", outlineWidth=0.12,
+                 billboard=False)]),
     ])
 
 
@@ -219,11 +252,13 @@ def trash(name, pos):
     ])
 
 
-def pump(name, pos, product, deflated, icon, input_zone, output_zone, rot=0, is_banana=False, color="#26c6da"):
+def pump(name, pos, product, deflated, icon, input_zone, output_zone, rot=0, is_banana=False, color="#26c6da",
+         parent="", active=None):
     """A pump whose two zones lie side by side in front of it (+z): boxes go in on the right (+x),
     along the belt into the tank; floats come out on the left (−x). `input_zone` and `output_zone` name
-    the two trigger zones, both direct children of the pump."""
-    p = "/" + name + "/"
+    the two trigger zones, both direct children of the pump; `parent` is the scene path the pump is
+    placed under (a root object when empty)."""
+    p = parent + "/" + name + "/"
     building = obj("Building", comps=solid((2, 2.2, 2), (0, 1.1, 0)), children=[
         shape("Base", "box", "#eceff1", pos=(0, 0.15, 0), scale=(2.2, 0.3, 2.2)),
         shape("Tank", "cylinder", color, pos=(0, 1.1, 0), scale=(1.7, 0.8, 1.7)),
@@ -237,7 +272,7 @@ def pump(name, pos, product, deflated, icon, input_zone, output_zone, rot=0, is_
     ])
     conveyor = shape("Conveyor", "box", "#455a64", pos=(1.65, 0.45, 0), scale=(1.3, 0.1, 0.9),
                      extra=[box_collider((1, 5, 1), (0, -2, 0))])
-    return obj(name, pos=pos, rot=(0, rot, 0), comps=[
+    return obj(name, pos=pos, rot=(0, rot, 0), active=active, comps=[
         comp("Producer", deflatedObject=T + deflated, product=T + product,
              pumpEffect=p + "PumpFx:ParticleEffect", boxDisolveEffect=p + "DissolveFx:ParticleEffect",
              productionTime=3.5, inputCapacity=3, outputCapacity=3, maxLevel=4, inputType=5,
@@ -362,7 +397,9 @@ def slide(path, name, pos, delivery, color, active=True, pool_color="#29b6f6"):
 
 def cash_register(name, pos, zone, max_visible=40, rot=0):
     """The player works the counter from its −z side (the zone); customers queue on its +z side, the
-    head at the queue point and the others behind it (+z), one unit apart."""
+    head at the queue point and the others behind it (+z), one unit apart. The head's partners wait
+    one unit ahead of the queue point, so it stands far enough from the counter for them to stand
+    there too (the head pays only within its stopping distance + 1 of the point)."""
     r = "/" + name + "/"
     return obj(name, pos=pos, rot=(0, rot, 0), comps=[
         comp("CashRegister", maxVisibleMoney=max_visible, playerArea=r + "PlayerArea", moneySpawnPos=r + "Pile",
@@ -376,7 +413,7 @@ def cash_register(name, pos, zone, max_visible=40, rot=0):
             shape("Parasol", "cone", "#ffeb3b", pos=(1.45, 2.95, 0.45), scale=(1.6, 0.4, 1.6)),
         ]),
         obj("Pile", pos=(0.55, 1.08, 0.42)),
-        obj("QueuePoint", pos=(0, 0, 1.6), rot=(0, 180, 0)),
+        obj("QueuePoint", pos=(0, 0, 2.5), rot=(0, 180, 0)),
         obj("PlayerArea", pos=(0, 0, -1.9)),
         obj(zone, tag="CashRegister", pos=(0, 0, -1.9), comps=[box_collider((3, 2, 2.2), (0, 1, 0), trigger=True)],
             children=[zone_pad("#a5d6a7", (3, 2.2))]),
