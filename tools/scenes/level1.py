@@ -59,7 +59,7 @@ def pump_manager():
     ], children=[
         pump_zone("/PumpManager", "BuySinglePump", (-5.6, 0, -2), PUMP_PRICE, "single", p, "Pump1",
                   zone + "/Pump1/Upgrade", 1),
-        footprint("Pump1Footprint", (-8, 0, -2), (2.2, 1, 2.2)),
+        pump_footprint("Pump1Footprint", (-8, 0, -2), rot=90),
     ])
 
 

@@ -146,7 +146,7 @@ def pump_chain(pumps, max_level):
         p["components"][0]["maxLevel"] = max_level
         p["children"].append(pump_upgrade_zone(ppath, (0, 0, -3.6)))  # behind the pump, z -8.6
         zones.append(pump_zone(m, zone, (x, 0, PUMP_ZONE_Z), price, kind, p, name, ppath + "/Upgrade", k + 1))
-        marks.append(footprint(name + "Footprint", (x, 0, PUMP_Z), (2.2, 1, 2.2)))
+        marks.append(pump_footprint(name + "Footprint", (x, 0, PUMP_Z)))
     return obj("PumpManager", comps=[
         comp("PumpManager", lockedPump=[m + "/Buy" + PUMP_KINDS[k][0] for k, _ in pumps], checkBuying="/CheckBuying"),
     ], children=zones + marks)

@@ -252,6 +252,22 @@ def trash(name, pos):
     ])
 
 
+# The ground a pump blocks (pump-local units): its building, and the belt on its right (+x).
+PUMP_FOOTING = (2, 2.2, 2)
+PUMP_BELT_AT = (1.65, 0, 0)
+PUMP_BELT = (1.3, 0.5, 0.9)
+
+
+def pump_footprint(name, pos, rot=0):
+    """Keeps customers off the ground a locked pump will stand on (the navigation mesh is built at
+    load, while the pump still waits inactive under its zone): its building and its belt, turned
+    like the pump."""
+    return obj(name, pos=pos, rot=(0, rot, 0) if rot else None, children=[
+        obj("Building", comps=[nav_obstacle((PUMP_FOOTING[0] + 0.2, 1, PUMP_FOOTING[2] + 0.2), (0, 0.5, 0))]),
+        obj("Belt", pos=PUMP_BELT_AT, comps=[nav_obstacle((PUMP_BELT[0], 1, PUMP_BELT[2]), (0, 0.5, 0))]),
+    ])
+
+
 def pump(name, pos, product, deflated, icon, input_zone, output_zone, rot=0, is_banana=False, color="#26c6da",
          parent="", active=None):
     """A pump whose two zones lie side by side in front of it (+z): boxes go in on the right (+x),
@@ -259,7 +275,9 @@ def pump(name, pos, product, deflated, icon, input_zone, output_zone, rot=0, is_
     the two trigger zones, both direct children of the pump; `parent` is the scene path the pump is
     placed under (a root object when empty)."""
     p = parent + "/" + name + "/"
-    building = obj("Building", comps=solid((2, 2.2, 2), (0, 1.1, 0)), children=[
+    # The model only: the unlock pops it in from nothing, while the footing and the belt keep the
+    # pump's ground blocked at full size from the first frame (the navigation mesh may be built then).
+    building = obj("Building", children=[
         shape("Base", "box", "#eceff1", pos=(0, 0.15, 0), scale=(2.2, 0.3, 2.2)),
         shape("Tank", "cylinder", color, pos=(0, 1.1, 0), scale=(1.7, 0.8, 1.7)),
         shape("Band", "cylinder", "#ffffff", pos=(0, 1.3, 0), scale=(1.75, 0.12, 1.75)),
@@ -271,7 +289,7 @@ def pump(name, pos, product, deflated, icon, input_zone, output_zone, rot=0, is_
         shape("Mouth", "cylinder", "#37474f", pos=(-0.75, 0.9, 0.75), rot=(90, 0, 0), scale=(0.5, 0.08, 0.5)),
     ])
     conveyor = shape("Conveyor", "box", "#455a64", pos=(1.65, 0.45, 0), scale=(1.3, 0.1, 0.9),
-                     extra=[box_collider((1, 5, 1), (0, -2, 0))])
+                     extra=solid((1, 5, 1), (0, -2, 0)))
     return obj(name, pos=pos, rot=(0, rot, 0), active=active, comps=[
         comp("Producer", deflatedObject=T + deflated, product=T + product,
              pumpEffect=p + "PumpFx:ParticleEffect", boxDisolveEffect=p + "DissolveFx:ParticleEffect",
@@ -286,6 +304,7 @@ def pump(name, pos, product, deflated, icon, input_zone, output_zone, rot=0, is_
                                                 "floatIcon": icon}]),
     ], children=[
         building,
+        obj("Footing", comps=solid(PUMP_FOOTING, (0, PUMP_FOOTING[1] / 2, 0))),
         conveyor,
         obj(input_zone, tag="InputArea", pos=(1.8, 0, 2.6), comps=[box_collider((2.4, 2, 1.8), (0, 1, 0), trigger=True)],
             children=[zone_pad("#ffcc80", (2.4, 1.8))]),

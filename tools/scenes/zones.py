@@ -7,7 +7,7 @@ zones of a scene may stand on the same spot (0.1 resolution).
 
 Layout of a zone (local units, the pad facing up, read from the camera's side, âˆ’z):
 
-    Bubble   2.7 up: what the zone buys (an icon or a word)
+    Bubble   2.7 up (3.5 over upgrade zones): what the zone buys (an icon or a word)
     Pad      the square on the ground; grows while the player stands on it
       Level  "LV n" on the far half (upgrade zones), Max sign in its place at the top level
       Price  the price with the money icon beside it, on the near half
@@ -17,6 +17,7 @@ Layout of a zone (local units, the pad facing up, read from the camera's side, â
 from lib import *
 
 ZONE_SIZE = 2.6
+UPGRADE_BUBBLE_HEIGHT = 3.5
 FLAT = (90, 0, 0)  # lies on the pad and reads from above, its top toward +z
 
 # Pad colours by what a zone sells.
@@ -97,7 +98,9 @@ def pay_zone(parent, name, pos, price, actions, color=UNLOCK, icon=None, word=No
     ], children=[
         obj("Pad", comps=[box_collider((size, 2, size), (0, 1, 0), trigger=True), comp("PurchaseScaler")],
             children=pad_kids),
-        bubble(icon, word),
+        # An upgrade zone's bubble stands higher: seen from low on the screen, at the usual height it
+        # would cover the "LV" line on the pad's far half.
+        bubble(icon, word, height=UPGRADE_BUBBLE_HEIGHT if upgrade else 2.7),
         *children,
     ])
 
@@ -170,6 +173,7 @@ def player_upgrade_zone(parent, name, pos):
 # ---- workers -------------------------------------------------------------------------------------
 
 WORKERS = {0: ("BuyCarrierServer", "CARRIER"), 1: ("BuyPumperServer", "PUMPER")}
+WORKER_WORD_SIZE = 4.5  # the font size the worker upgrade gives "CAPACITY"
 
 
 def hire_zones(parent, kind, hire_at, upgrade_at, price, template, spawn_at, max_level):
@@ -184,13 +188,19 @@ def hire_zones(parent, kind, hire_at, upgrade_at, price, template, spawn_at, max
                   upgradeScript=uz + ":Purchase", fields={"type": kind})
     if kind == 0:
         fields["serverUpgrade"] = uz + ":ServerUpgrade"
-    pad = uz + "/Pad"
-    return [
-        pay_zone(parent, hire, hire_at, price, [comp(action, **fields)], color=HIRE, icon="hand", word=word),
-        pay_zone(parent, up, upgrade_at, 200, [
+    upgrade = pay_zone(parent, up, upgrade_at, 200, [
             comp("ServerUpgrade", fields={"type": kind}, maxLevel=max_level, buyServerArea=hz + ":Purchase",
                  statsText=uz + "/Bubble/Word", bubbleText=uz + "/Bubble/Word:TextLabel", **upgrade_parts(uz)),
-        ], color=UPGRADE, word="CAPACITY", upgrade=True, active=False),
+        ], color=UPGRADE, word="CAPACITY", upgrade=True, active=False)
+    # The upgrade names what its next level raises, "CAPACITY" or "SPEED", in font sizes of 4.5 and
+    # 6: the word is drawn scaled down so that 4.5 reads as large as the other bubbles' words.
+    word_obj = next(c for c in upgrade["children"] if c.get("name") == "Bubble")["children"][0]
+    word_label = word_obj["components"][0]
+    word_obj["scale"] = num(word_label["fontSize"] / WORKER_WORD_SIZE)
+    word_label["fontSize"] = WORKER_WORD_SIZE
+    return [
+        pay_zone(parent, hire, hire_at, price, [comp(action, **fields)], color=HIRE, icon="hand", word=word),
+        upgrade,
         obj(tag + "Spawn", pos=spawn_at),
     ]
 
@@ -212,8 +222,10 @@ def money_box(parent, name, pos, price, max_level=5):
                     extra=[box_collider((1, 1, 1)), comp("Rigidbody", isKinematic=True)])
               for k, p in enumerate([(-0.25, 0.45, 0), (0.25, 0.45, 0), (-0.25, 0.95, 0), (0.25, 0.95, 0)])]
     box_obj = obj("MoneyBox", pos=(0, 0, 3.2), active=False, comps=[comp("Animator")], children=[
+        # The model only (it pops in when bought); the footing blocks the chest's ground at full size.
         obj("Body", children=[shape("Chest", "box", "#8d6e63", pos=(0, 0.6, 0), scale=(1.6, 1.2, 1.2)),
                               shape("Slot", "box", "#263238", pos=(0, 1.22, 0), scale=(0.8, 0.04, 0.15))]),
+        obj("Footing", comps=solid((1.6, 1.2, 1.2), (0, 0.6, 0))),
         obj("Deposit", tag="DepositArea", pos=(-2.4, 0, 0), comps=[
             box_collider((2.4, 2, 2.4), (0, 1, 0), trigger=True),
             comp("MoneyBoxDeposit", depositValueText=box + "/Deposit/Value:TextLabel", buySound="buySound"),
