@@ -85,7 +85,7 @@ def table(events, progress, end_time):
         nxt = levels[k + 1][0] if k + 1 < len(levels) else None
         end = nxt if nxt is not None else end_time
         inside = [e for e in events if e.get("type") == "event" and start <= e["t"] < end]
-        purchases = hires = rewarded = 0
+        purchases = hires = rewarded = thrown = 0
         completed = False
         stored = None
         for e in inside:
@@ -96,6 +96,9 @@ def table(events, progress, end_time):
             what = m.group(2)
             if what.startswith("RewardedBuy-"):
                 rewarded += 1
+                continue
+            if what.startswith("ThrowItemOnTrash-"):
+                thrown += 1
                 continue
             if PURCHASE.match(what):
                 purchases += 1
@@ -113,6 +116,7 @@ def table(events, progress, end_time):
             "purchases": purchases,
             "hired": hires,
             "rewarded": rewarded,
+            "thrown": thrown,
         })
     return rows
 
@@ -149,7 +153,7 @@ def main():
         if m:
             progress.append((float(m.group(1)), int(m.group(4))))
     rows = table(events, progress, args.seconds)
-    head = ("scene", "level", "minutes", "earned", "purchases", "hired", "rewarded")
+    head = ("scene", "level", "minutes", "earned", "purchases", "hired", "rewarded", "thrown")
     widths = [max(len(h), *(len(str(r[h])) for r in rows)) if rows else len(h) for h in head]
     print("  ".join(h.ljust(w) for h, w in zip(head, widths)))
     for r in rows:

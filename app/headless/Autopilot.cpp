@@ -21,6 +21,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/NavSystem.h"
+#include "engine/PublishingServices.h"
 #include "engine/SceneManager.h"
 #include "engine/SphereCollider.h"
 #include "engine/Time.h"
@@ -196,6 +197,7 @@ void Autopilot::tick(eng::Engine& engine) {
         goal_ = {};
         return;
     }
+    videos_ = engine.services().rewardedVideoAvailable();
     if (now >= nextScan_) {
         // A changed object count means pool copies (a zone or a note may be among them) or floats gone.
         nextScan_ = now + kRescanSeconds;
@@ -686,11 +688,14 @@ int Autopilot::planSpending(double now, Plan& buy, Plan& save) {
         if (const eng::Collider* c = z.delivery.get(); c && c->object().activeInHierarchy()) slideWorks = true;
     const PayZone* best = nullptr;
     long long bestWeight = 0;
+    std::vector<const PayZone*> wanted;  // what the bot buys sooner or later in this scene
+    if (level) wanted.push_back(level);
     for (const PayZone& z : payZones_) {
         if (z.kind == ZoneKind::Level || !usable(z)) continue;
         const int price = z.purchase->price;
         const bool missing = (z.role == LoopRole::Pump && !pumpWorks) || (z.role == LoopRole::Slide && !slideWorks);
         if (missing) {
+            wanted.push_back(&z);
             // The cheapest missing piece, before anything else.
             const long long weight = -1000000000LL + price;
             if (!best || weight < bestWeight) {
@@ -702,12 +707,26 @@ int Autopilot::planSpending(double now, Plan& buy, Plan& save) {
         if (level && static_cast<long long>(price) * levelShare(z.kind) >= levelPrice) continue;
         // Upgrades and extras before the level zone only within half of its price.
         if (level && fromBudget(z.kind) && (static_cast<long long>(extrasSpent_) + price) * 2 > levelPrice) continue;
+        wanted.push_back(&z);
         const long long weight = static_cast<long long>(price) * priceWeight(z.kind);
         if (!best || weight < bestWeight) {
             best = &z;
             bestWeight = weight;
         }
     }
+    // A zone it would buy anyway on offer for a rewarded video: stand there and watch (free, and
+    // the offer lasts 30 s). Not after a video was cancelled, for a while: the offer only moves on.
+    if (videos_ && now >= offersPausedUntil_)
+        for (const PayZone* z : wanted) {
+            const fp::Purchase* p = z->purchase.get();
+            if (!p->watchAd || !p->readyForAd || p->isNotFree || p->onCoolDown) continue;
+            buy = Plan{Goal::Buy, kBuy, z->zone.get()};
+            buy.purchase = z->purchase;
+            buy.zoneKind = z->kind;
+            buy.target = p->price;
+            buy.rewarded = true;
+            return p->price;
+        }
     const PayZone* next = best ? best : level;
     if (!next) return 0;
 
@@ -761,6 +780,7 @@ void Autopilot::begin(const Plan& p, double now) {
     goal_.purchase = p.purchase;
     goal_.zoneKind = p.zoneKind;
     goal_.target = p.target;
+    goal_.rewarded = p.rewarded;
     goal_.walletAtStart = wallet();
     goal_.priceAtStart = p.purchase ? p.purchase->price : 0;
     goal_.started = now;
@@ -851,6 +871,8 @@ bool Autopilot::exchangeDone() const {
             const fp::Purchase* p = goal_.purchase.get();
             if (!p || p->isFinish) return true;
             if (p->isWatchingAd) return false;  // a rewarded video pays for it
+            // Standing for a video: over when the offer is (the video ended, or the offer ran out).
+            if (goal_.rewarded) return p->price != goal_.priceAtStart || !p->watchAd;
             // Paid off and on cool-down (an upgrade with its next level), or the wallet is spent.
             return (p->onCoolDown && wallet() < goal_.walletAtStart) || (goal_.arrived && wallet() == 0);
         }
@@ -865,6 +887,7 @@ bool Autopilot::completedPurchase() const {
     const fp::Purchase* p = goal_.purchase.get();
     if (goal_.kind != Goal::Buy) return false;
     if (!p) return true;  // the zone went away: a level zone's ride, an unlock that hid it
+    if (goal_.rewarded) return p->isFinish || p->price != goal_.priceAtStart;
     return p->isFinish || (p->onCoolDown && wallet() < goal_.walletAtStart) || p->price > goal_.priceAtStart;
 }
 
@@ -872,7 +895,11 @@ bool Autopilot::finished(double now) {
     const bool done = ended(now);
     if (done && goal_.kind == Goal::Buy && completedPurchase()) {
         ++purchases_;
-        if (fromBudget(goal_.zoneKind)) extrasSpent_ += goal_.priceAtStart;
+        if (goal_.rewarded) ++rewardedPurchases_;
+        else if (fromBudget(goal_.zoneKind)) extrasSpent_ += goal_.priceAtStart;
+    } else if (done && goal_.rewarded && goal_.sawVideo) {
+        // The video was not watched to the end: offers are not worth a walk for a while.
+        offersPausedUntil_ = now + kOffersPauseSeconds;
     }
     if (done && (goal_.kind == Goal::Buy || goal_.kind == Goal::BreakBox)) {
         // What was bought may bring new objects (workers, zones); a broken box scatters notes.
@@ -916,7 +943,10 @@ bool Autopilot::ended(double now) {
         goal_.signature = sig;
         goal_.lastChange = now;
     }
-    if (const fp::Purchase* p = goal_.purchase.get(); p && p->isWatchingAd) goal_.lastChange = now;
+    if (const fp::Purchase* p = goal_.purchase.get(); p && p->isWatchingAd) {
+        goal_.lastChange = now;
+        goal_.sawVideo = true;
+    }
     const float stall = goal_.kind == Goal::TakeFloats                           ? kFloatStallSeconds
                         : goal_.kind == Goal::Buy || goal_.kind == Goal::Deposit ? kPayStallSeconds
                                                                                  : kStallSeconds;
@@ -1091,13 +1121,27 @@ eng::Vec3 Autopilot::detour(const eng::NavMesh& mesh, eng::Vec3 feet, eng::Vec3 
     const eng::Vec2 margin{kDetourMargin};
     const eng::Vec2 corners[4] = {{lo.x - margin.x, lo.y - margin.y}, {hi.x + margin.x, lo.y - margin.y},
                                   {hi.x + margin.x, hi.y + margin.y}, {lo.x - margin.x, hi.y + margin.y}};
+    // Round the footprint by one corner, or by two when the far side is to be reached (a corner's
+    // neighbours lie along the footprint's edges). A corner already reached is passed: aiming at the
+    // corner the player stands on would hold it there until the stuck check pushed it through.
+    auto walkable = [&](eng::Vec2 a, eng::Vec2 b) {
+        return mesh.ready() && !mesh.raycast({a.x, feet.y, a.y}, {b.x, feet.y, b.y});
+    };
     float best = 1e9f;
     eng::Vec2 via = to;
-    for (const eng::Vec2& corner : corners) {
-        if (segmentCrosses(from, corner, lo, hi)) continue;
+    for (int i = 0; i < 4; ++i) {
+        const eng::Vec2 corner = corners[i];
+        const float toCorner = glm::length(corner - from);
+        if (toCorner <= kCornerReached || segmentCrosses(from, corner, lo, hi)) continue;
         // Only a corner the player can walk to in a straight line (the pump itself stands beside its output).
-        if (!mesh.ready() || mesh.raycast(feet, {corner.x, feet.y, corner.y})) continue;
-        const float way = glm::length(corner - from) + glm::length(to - corner);
+        if (!walkable(from, corner)) continue;
+        float way = 1e9f;
+        if (!segmentCrosses(corner, to, lo, hi)) way = toCorner + glm::length(to - corner);
+        for (int step : {1, 3}) {
+            const eng::Vec2 next = corners[(i + step) % 4];
+            if (segmentCrosses(next, to, lo, hi) || !walkable(corner, next)) continue;
+            way = std::min(way, toCorner + glm::length(next - corner) + glm::length(to - next));
+        }
         if (way < best) {
             best = way;
             via = corner;

@@ -21,7 +21,11 @@
 //                 until none is left (the can takes the top item first, so what lies above goes too);
 //                 or, after kFullStackSeconds, a full stack holding nothing that a group at a slide
 //                 wants while they wait for other kinds: until there is room for what they want
-//   6 Buy         the wallet pays the whole price of the next purchase (below) → its "Purchase" zone,
+//   6 Buy         a zone the bot buys sooner or later (below) is on offer for a rewarded video and
+//                 the publishing services have one → that zone, standing still while the video plays
+//                 (it completes the zone for free); after a cancelled video, offers are passed by for
+//                 kOffersPauseSeconds (a cancelled zone takes no video for 10 s and is then paid).
+//                 Else the wallet pays the whole price of the next purchase → its "Purchase" zone,
 //                 standing still until it completes; a break of the money box that pays for it
 //                 ("PigVault", walked into). Collect the register's pile first when there is one
 //                 (collecting stays more urgent than buying), and also when it makes the wallet pay
@@ -71,7 +75,9 @@
 // when the navigation mesh shows the straight line blocked, along the corners of a mesh path instead
 // (re-planned every kRepathSeconds). With room on the stack, the way goes round the footprint of a
 // pump output that is not the goal's (it would hand over floats nobody asked for) by the corner of
-// its footprint that makes the shortest way among those the mesh lets it walk to straight. A walk
+// its footprint that makes the shortest way among those the mesh lets it walk to straight, counting
+// the second corner when the far side is to be reached; a corner already reached is passed (aiming
+// at it would hold the player there until the stuck check pushed it through the output). A walk
 // that has not moved for half a second (a solid part the mesh does not know) steps aside for 0.6 s,
 // to the left and to the right by turns. Arrival is WalkToTarget::standsInside, the rule of `walkto`.
 //
@@ -130,6 +136,7 @@ public:
     static constexpr float kStepOffMargin = 1.2f;       // units beyond a zone's bounds that count as off it
     static constexpr int kMinPartPayment = 50;          // coins: less is not worth a walk to pay in part
     static constexpr int kMinDeposit = 20;              // coins: less is not worth a walk to the money box
+    static constexpr float kOffersPauseSeconds = 60.0f; // after a cancelled rewarded video: offers passed by
 
     // One decision per frame: may set the joystick (never anything else).
     void tick(eng::Engine& engine);
@@ -146,6 +153,8 @@ public:
     int purchasesCompleted() const { return purchases_; }
     // Coins that came into the wallet since the start (every rise of the wallet between two ticks).
     long long moneyEarned() const { return earned_; }
+    // Of those, the zones a rewarded video completed.
+    int rewardedPurchases() const { return rewardedPurchases_; }
 
 private:
     struct PumpZones {
@@ -186,6 +195,7 @@ private:
         eng::Ref<fp::Purchase> purchase;
         ZoneKind zoneKind = ZoneKind::Other;
         int target = 0;                     // FetchBoxes: boxes to carry; TakeFloats: floats of the pump's kind
+        bool rewarded = false;              // Buy: standing for the rewarded video of an offered zone
     };
     // The running goal.
     struct Current {
@@ -199,6 +209,8 @@ private:
         eng::Ref<fp::Purchase> purchase;
         ZoneKind zoneKind = ZoneKind::Other;
         int target = 0;
+        bool rewarded = false;
+        bool sawVideo = false;              // Buy: a rewarded video for the zone played meanwhile
         double started = 0;
         bool arrived = false;
         double lastChange = 0;              // since arrival: the last change of `signature`
@@ -292,6 +304,9 @@ private:
     int lastWallet_ = -1;                // the wallet at the last tick (-1: no player seen yet)
     int extrasSpent_ = 0;                // coins paid for upgrades and extras in this scene
     double fullSince_ = -1;              // since when the full stack holds nothing a group at a slide wants
+    bool videos_ = false;                // the publishing services have a rewarded video to show
+    double offersPausedUntil_ = 0;       // after a cancelled video, offers are passed by until then
+    int rewardedPurchases_ = 0;
 };
 
 }  // namespace app

@@ -61,15 +61,18 @@ struct Folder {
     }
 };
 
-// A headless run from a fresh data folder, the bot ticked here after the session's own input phase.
+// A headless run from a fresh data folder, the bot ticked here after the session's own input phase;
+// `level` other than 1 is stored as reached before the first frame (the intro then loads it), `ads`
+// is the --ads mode of the test publishing services.
 class BotRun {
 public:
-    BotRun(const fs::path& dir, double seconds) : dir_(dir), seconds_(seconds) {
+    BotRun(const fs::path& dir, double seconds, int level = 1, const std::string& ads = "none")
+        : dir_(dir), seconds_(seconds) {
         std::ostringstream s;
         s << seconds;
         std::string error;
         auto args = app::CommandLine::parse({"--headless", "--seconds", s.str(), "--seed", "1", "--now",
-                                             "2026-01-01T10:00:00", "--data-dir", dir.string()},
+                                             "2026-01-01T10:00:00", "--data-dir", dir.string(), "--ads", ads},
                                             &error);
         if (!args) {
             ADD_FAILURE() << error;
@@ -81,6 +84,7 @@ public:
             ADD_FAILURE() << "the session did not start, status " << status;
             return;
         }
+        if (level != 1) engine().prefs().setInt("PlayerLevel", level);
         engine().onInput = [this] {
             session_->inputPhase(clock());
             bot_.tick(engine());
@@ -339,6 +343,70 @@ TEST(AutopilotBuy, SavesInTheMoneyBoxBreaksItWhenFullAndPaysTheLevelZone) {
     EXPECT_EQ(bot.goalsStarted()[static_cast<int>(Autopilot::Goal::BreakBox)], 1);
     EXPECT_GT(bot.goalsStarted()[static_cast<int>(Autopilot::Goal::PickMoney)], 0);
     EXPECT_EQ(rig.inv->GetCoin() + 600 + deposit->depositValue, paidIn) << "every coin paid in is accounted for";
+}
+
+// The rewarded videos of a run that the publishing services logged as `completed` (or not).
+int videos(const std::vector<nlohmann::json>& events, bool completed) {
+    return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const nlohmann::json& e) {
+        return e.value("type", "") == "rewarded" && e.value("completed", false) == completed;
+    }));
+}
+
+int eventsStartingWith(const std::vector<nlohmann::json>& events, const std::string& prefix) {
+    return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const nlohmann::json& e) {
+        return e.value("type", "") == "event" && e.value("name", "").rfind(prefix, 0) == 0;
+    }));
+}
+
+// From level 2 on, a zone is offered for a rewarded video after 30 s of level time. With videos that
+// play to the end, the bot walks to an offered zone it would buy anyway and stands there: the video
+// completes the zone without a coin from the wallet.
+TEST(AutopilotBuy, StandsOnAnOfferedZoneAndAWatchedVideoCompletesIt) {
+    Folder folder;
+    BotRun run(folder.root / "data", 300, 2, "fill");
+    ASSERT_TRUE(run.ok());
+    run.runUntil([&] { return run.bot().rewardedPurchases() > 0; });
+    const auto events = run.events();
+    ASSERT_GE(loadedAt(events, 2), 0) << "level 2 did not load";
+    EXPECT_GE(run.bot().rewardedPurchases(), 1);
+    EXPECT_GE(videos(events, true), 1) << "no video played to the end";
+    EXPECT_GE(eventsStartingWith(events, "level2-RewardedBuy-"), 1);
+}
+
+// With every video cancelled, a cancelled offer puts its zone on cool-down and out of the offers for
+// 10 s; the bot does not chase the next offers for a while (at most one video a minute), pays its
+// zones with money, and level 2 still ends.
+TEST(AutopilotBuy, WithCancelledVideosPaysWithMoneyAndStillCompletesLevelTwo) {
+    Folder folder;
+    BotRun run(folder.root / "data", 1200, 2, "cancel");
+    ASSERT_TRUE(run.ok());
+    run.runUntil([&] { return run.sceneIndex() == 3; });
+    const auto events = run.events();
+    const double start = loadedAt(events, 2), end = loadedAt(events, 3);
+    ASSERT_GE(start, 0) << "level 2 did not load";
+    ASSERT_GE(end, 0) << "level 2 did not end within 20 game minutes";
+    EXPECT_TRUE(hasEvent(events, "level2-Completed"));
+    EXPECT_EQ(eventsStartingWith(events, "level2-RewardedBuy-"), 0);
+    EXPECT_EQ(run.bot().rewardedPurchases(), 0);
+    EXPECT_EQ(videos(events, true), 0);
+    const int cancelled = videos(events, false);
+    EXPECT_GE(cancelled, 1) << "the bot never stood on an offer";
+    EXPECT_LE(cancelled, 1 + (end - start) / Autopilot::kOffersPauseSeconds) << "the bot looped on the offers";
+}
+
+// Level 4 sets its pumps in a row between the slides and the box area, with narrow gaps beside the
+// pump outputs. A walk to the boxes goes round an output by its corners, one after the other: it
+// never stops on a corner and never walks through, where the output would fill the stack with
+// floats nobody asked for (that had the bot throw them away and fetch boxes again, in a loop).
+TEST(AutopilotBuy, WalksRoundPumpOutputsAndThrowsNothingAwayInLevelFour) {
+    Folder folder;
+    BotRun run(folder.root / "data", 1200, 4);
+    ASSERT_TRUE(run.ok());
+    run.runUntil([&] { return run.sceneIndex() == 5; });
+    const auto events = run.events();
+    ASSERT_GE(loadedAt(events, 4), 0) << "level 4 did not load";
+    EXPECT_GE(loadedAt(events, 5), 0) << "level 4 did not end within 20 game minutes";
+    EXPECT_EQ(eventsStartingWith(events, "level4-ThrowItemOnTrash-"), 0);
 }
 
 // What the bot buys first, by the registered name of the zone's action.

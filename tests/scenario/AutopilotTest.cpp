@@ -1,5 +1,5 @@
-// The autopilot plays level scene 1 for five minutes of game time (before it has earned the level
-// zone's price) as `floatpark --headless --autopilot --seconds 300` does (the same session, frames of 1/60 s, the bot in the input phase), with the
+// The autopilot plays level scene 1 for four minutes of game time (before it has earned the level
+// zone's price) as `floatpark --headless --autopilot --seconds 240` does (the same session, frames of 1/60 s, the bot in the input phase), with the
 // stored level set to 1 first as `floatpark prefs set PlayerLevel int 1` does.
 //
 // Served groups are the game's own count (a group counts once its last member has left through the
@@ -39,7 +39,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kRunSeconds = 300;
+constexpr double kRunSeconds = 240;
 constexpr int kGroupsServed = 12;
 constexpr double kStuckSeconds = 60;
 
@@ -172,7 +172,7 @@ private:
 
 // The bot spends what it earns on the level's pay-in zones, so the wallet at the end says little:
 // the money it earned is every rise of the wallet from one game second to the next.
-TEST(Autopilot, ServesTwelveGroupsInFiveMinutesOfLevelOneAndEarnsMoney) {
+TEST(Autopilot, ServesItsGroupsInFourMinutesOfLevelOneAndEarnsMoney) {
     Folder folder;
     const fs::path dumpFile = folder.root / "dump.json";
     AutopilotPark park(folder.root / "data", dumpFile, kRunSeconds);
@@ -261,10 +261,10 @@ TEST(Autopilot, ThrowsAFloatNobodyWantsIntoTheTrashAndGoesOnServing) {
 // file byte for byte.
 class AutopilotCommandLine : public clitest::CliFixture {
 protected:
-    std::string playFiveMinutes(const std::string& tag) {
+    std::string playFourMinutes(const std::string& tag) {
         const fs::path dir = root / tag, dump = root / (tag + ".json");
         EXPECT_EQ(run({"prefs", "set", "PlayerLevel", "int", "1", "--data-dir", dir.string()}).status, 0);
-        const clitest::RunResult r = run({"--headless", "--autopilot", "--seconds", "300", "--seed", "1", "--now",
+        const clitest::RunResult r = run({"--headless", "--autopilot", "--seconds", "240", "--seed", "1", "--now",
                                           "2026-01-01T10:00:00", "--data-dir", dir.string(), "--dump-state",
                                           dump.string()});
         EXPECT_EQ(r.status, 0) << r.err;
@@ -273,8 +273,8 @@ protected:
 };
 
 TEST_F(AutopilotCommandLine, TheSameSeedTwiceGivesTheSameStateDumpByteForByte) {
-    const std::string first = playFiveMinutes("a");
-    const std::string second = playFiveMinutes("b");
+    const std::string first = playFourMinutes("a");
+    const std::string second = playFourMinutes("b");
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first, second);
     const nlohmann::json dump = nlohmann::json::parse(first);
