@@ -14,13 +14,17 @@
 
 #include "app/headless/CommandLine.h"
 #include "app/headless/GameSession.h"
+#include "customers/Consumer.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "frame/GameManager.h"
 #include "frame/Timeslice.h"
+#include "player/PlayerInventory.h"
+#include "workers/CarrierServer.h"
 #include "workers/CashierServer.h"
+#include "workers/PumperServer.h"
 
 #include "bench/CountingAllocator.h"
 
@@ -50,8 +54,18 @@ struct StoredBefore {
 };
 
 // Every worker hired: four carriers and four pumpers (the most a level hires of a kind) and the
-// cashier. The level's hire zones restore them when its scene starts.
-const StoredBefore kAllWorkersHired{{{"CarrierisSold", "1_4"}, {"PumperisSold", "1_4"}}, {{"CashierSold", 1}}};
+// cashier, with every pump and slide of level 5's chains bought, so that customers come and the
+// workers have boxes and floats to carry. The level's zones restore them when its scene starts.
+const StoredBefore kAllWorkersHired{{{"CarrierisSold", "1_4"}, {"PumperisSold", "1_4"}},
+                                    {{"CashierSold", 1},
+                                     {"WatermelonPumpisSold", 1},
+                                     {"SinglePumpisSold", 1},
+                                     {"MultiplePumpisSold", 1},
+                                     {"BananaPumpisSold", 1},
+                                     {"1SlideisSold", 1},
+                                     {"2SlideisSold", 1},
+                                     {"3SlideisSold", 1},
+                                     {"4SlideisSold", 1}}};
 
 std::unique_ptr<app::GameSession> startLevel(const std::string& dataDir, int level, const StoredBefore& stored = {}) {
     std::string error;
@@ -105,7 +119,8 @@ void BM_LevelSceneFrameAllWorkers(benchmark::State& state) {
         return;
     }
     eng::Engine& e = session->engine();
-    for (int i = 0; i < 60 * 30; ++i) e.runFrame(1.0f / 60);  // warm up: the workers reach their first jobs
+    // Warm up to a steady park: customers at the slides, workers carrying, pools and queues at their size.
+    for (int i = 0; i < 60 * 120; ++i) e.runFrame(1.0f / 60);
     long long before = gAllocations.load();
     for (auto _ : state) e.runFrame(1.0f / 60);
     long long allocations = gAllocations.load() - before;
@@ -115,6 +130,16 @@ void BM_LevelSceneFrameAllWorkers(benchmark::State& state) {
     state.counters["carriers"] = gm ? double(gm->carrierServer.size()) : 0.0;
     state.counters["pumpers"] = gm ? double(gm->pumperServer.size()) : 0.0;
     state.counters["cashier_working"] = cashier && cashier->cashierState == fp::CashierServer::State::WORKING;
+    // A steady park, not an idle one: customers about, workers with something in their hands.
+    state.counters["customers"] = double(e.world().findObjectsOfType<fp::Consumer>().size());
+    int carrying = 0;
+    if (gm) {
+        for (const auto& w : gm->carrierServer)
+            if (w && !w->object().get<fp::PlayerInventory>()->items.empty()) ++carrying;
+        for (const auto& w : gm->pumperServer)
+            if (w && !w->object().get<fp::PlayerInventory>()->items.empty()) ++carrying;
+    }
+    state.counters["workers_carrying"] = carrying;
     state.counters["game_s_per_wall_s"] = benchmark::Counter(double(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
     state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
     session.reset();

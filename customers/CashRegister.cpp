@@ -72,10 +72,10 @@ void CashRegister::AddMoneyToStack(MoneyMover& moneyMover, bool isOldMoney) {
         // 1. The pile is full: the note vanishes at it and one of the first M − 1 shown notes grows.
         o.setLocalRotation(eng::Quat(1, 0, 0, 0));
         const eng::Vec3 at = (moneySpawnPos ? moneySpawnPos->position() : object().position()) + eng::kUp;
-        const eng::Ref<eng::Object> gone = &o;
-        tw.move(gone, at, moveTimer).onComplete([gone] {
-            if (eng::Object* g = gone.get()) g->setActive(false);
-        });
+        // A tween completes only while its target lives, so the note itself is safe to name in the
+        // callback; a plain pointer also keeps the callback small enough to need no heap block.
+        eng::Object* gone = &o;
+        tw.move(gone, at, moveTimer).onComplete([gone] { gone->setActive(false); });
         const int pick = engine().random().range(0, maxVisibleMoney - 1);
         if (MoneyMover* shown = moneys[static_cast<std::size_t>(pick)].get()) shown->moneyValue += value;
     } else {

@@ -85,19 +85,23 @@ void Object::setParent(Object* p, bool keepWorldPose) {
             localScale_ = ws / ps;
         }
     }
-    std::vector<Object*> on, off;
+    std::vector<Object*> on = world_->takeObjectList(), off = world_->takeObjectList();
     refreshActive(p ? p->activeInHierarchy_ : true, on, off);
     if (!off.empty()) world_->onDeactivated(off);
     if (!on.empty()) world_->onActivated(on);
+    world_->giveBack(std::move(on));
+    world_->giveBack(std::move(off));
 }
 
 void Object::setActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
-    std::vector<Object*> activated, deactivated;
+    std::vector<Object*> activated = world_->takeObjectList(), deactivated = world_->takeObjectList();
     refreshActive(parent_ ? parent_->activeInHierarchy_ : true, activated, deactivated);
     if (!deactivated.empty()) world_->onDeactivated(deactivated);
     if (!activated.empty()) world_->onActivated(activated);
+    world_->giveBack(std::move(activated));
+    world_->giveBack(std::move(deactivated));
 }
 
 void Object::refreshActive(bool parentActive, std::vector<Object*>& activated, std::vector<Object*>& deactivated) {

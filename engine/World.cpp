@@ -111,9 +111,11 @@ Object& World::create(std::string name, Object* parent, bool active) {
     } else {
         roots_.push_back(&o);
     }
-    std::vector<Object*> on, off;
+    std::vector<Object*> on = takeObjectList(), off = takeObjectList();
     o.refreshActive(parent ? parent->activeInHierarchy_ : true, on, off);
     if (!on.empty()) onActivated(on);
+    giveBack(std::move(on));
+    giveBack(std::move(off));
     return o;
 }
 
@@ -191,19 +193,22 @@ void World::destroyScene() {
 
 void World::flushDestroys() {
     while (!destroyQueue_.empty()) {
-        std::vector<Object*> q;
+        std::vector<Object*> q = takeObjectList();
         q.swap(destroyQueue_);
         for (Object* o : q) destroyNow(o);
+        giveBack(std::move(q));
     }
 }
 
 void World::destroyNow(Object* o) {
-    std::vector<Object*> sub;
+    std::vector<Object*> sub = takeObjectList();
     collectSubtree(o, sub);
     for (Object* s : sub) s->destroyPending_ = true;
-    std::vector<Object*> on, off;
+    std::vector<Object*> on = takeObjectList(), off = takeObjectList();
     o->refreshActive(false, on, off);  // destroyPending_ forces everything inactive
     if (!off.empty()) onDeactivated(off);
+    giveBack(std::move(on));
+    giveBack(std::move(off));
     for (auto it = sub.rbegin(); it != sub.rend(); ++it) {
         for (auto& c : (*it)->components_) {
             routines_.stopAll(*c);
@@ -230,6 +235,7 @@ void World::destroyNow(Object* o) {
                                       return std::find(sub.begin(), sub.end(), p.get()) != sub.end();
                                   }),
                    objects_.end());
+    giveBack(std::move(sub));
 }
 
 void World::removeRoot(Object* o) {
@@ -309,14 +315,41 @@ void World::onActivated(const std::vector<Object*>& objects) {
         batch_.insert(batch_.end(), objects.begin(), objects.end());
         return;
     }
-    std::vector<Component*> comps;
+    std::vector<Component*> comps = takeComponentList();
     for (Object* o : objects)
         for (auto& c : o->components_) comps.push_back(c.get());
     wakeAndEnable(comps);
+    giveBack(std::move(comps));
+}
+
+std::vector<Object*> World::takeObjectList() {
+    if (spareObjectLists_.empty()) return {};
+    std::vector<Object*> list = std::move(spareObjectLists_.back());
+    spareObjectLists_.pop_back();
+    return list;
+}
+
+void World::giveBack(std::vector<Object*>&& list) {
+    list.clear();
+    spareObjectLists_.push_back(std::move(list));
+}
+
+std::vector<Component*> World::takeComponentList() {
+    if (spareComponentLists_.empty()) return {};
+    std::vector<Component*> list = std::move(spareComponentLists_.back());
+    spareComponentLists_.pop_back();
+    return list;
+}
+
+void World::giveBack(std::vector<Component*>&& list) {
+    list.clear();
+    spareComponentLists_.push_back(std::move(list));
 }
 
 void World::wakeAndEnable(std::vector<Component*>& comps) {
-    std::stable_sort(comps.begin(), comps.end(), ComponentOrder{});
+    // The order is total (a component's attach number breaks ties), so a plain sort keeps it, and
+    // unlike a stable sort it needs no buffer.
+    std::sort(comps.begin(), comps.end(), ComponentOrder{});
     comps.erase(std::unique(comps.begin(), comps.end()), comps.end());
     for (Component* c : comps) {
         // An earlier wake may have switched this object off again, or destroyed it.
@@ -418,7 +451,7 @@ void World::runStarts() {
     for (int round = 0; round < 16 && !startQueue_.empty(); ++round) {
         startScratch_.swap(startQueue_);
         startQueue_.clear();
-        std::stable_sort(startScratch_.begin(), startScratch_.end(), ComponentOrder{});
+        std::sort(startScratch_.begin(), startScratch_.end(), ComponentOrder{});  // total: no buffer needed
         for (std::size_t i = 0; i < startScratch_.size(); ++i) {
             Component* c = startScratch_[i];
             if (!c) continue;

@@ -93,6 +93,12 @@ private:
     void addRoot(Object* o);
     template <class F>
     void forEachUpdatable(std::uint8_t hook, F&& f);
+    // Activation walks nest (a wake may switch other objects), so each takes its own list from
+    // these and gives it back emptied: switching pooled objects in play then allocates nothing.
+    std::vector<Object*> takeObjectList();
+    void giveBack(std::vector<Object*>&& list);
+    std::vector<Component*> takeComponentList();
+    void giveBack(std::vector<Component*>&& list);
 
     Engine* engine_;
     std::vector<std::shared_ptr<Object>> objects_;
@@ -103,6 +109,8 @@ private:
     std::vector<Component*> startScratch_;
     std::vector<Object*> destroyQueue_;
     std::vector<Object*> batch_;           // activated objects waiting for the batch's end
+    std::vector<std::vector<Object*>> spareObjectLists_;
+    std::vector<std::vector<Component*>> spareComponentLists_;
     int batchDepth_ = 0;
     int walking_ = 0;                      // > 0 while updateList_ is being iterated
     bool listHoles_ = false;

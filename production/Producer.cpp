@@ -106,7 +106,16 @@ std::string Producer::Key(std::string_view suffix) const {
     return keys::compose(keyPrefix_.empty() ? positionText(object()) : keyPrefix_, suffix);
 }
 
-void Producer::store(std::string_view suffix, int value) { production::writeLevelInt(engine(), Key(suffix), value); }
+void Producer::store(std::string_view suffix, int value) {
+    // Written on every box and float that moves: the key is built in a kept buffer (prefix + part,
+    // as Key() composes it), which stops allocating once it has grown.
+    if (keyPrefix_.empty())
+        storeKey_ = positionText(object());
+    else
+        storeKey_.assign(keyPrefix_);
+    storeKey_ += suffix;
+    production::writeLevelInt(engine(), storeKey_, value);
+}
 
 std::string Producer::ProdRecord() const {
     const int tenths = static_cast<int>(std::lround(productionTime * 10.0f));

@@ -152,6 +152,7 @@ private:
     eng::Routine EndHandOut();
 
     std::string keyPrefix_;  // P, fixed at start-up (pumps do not move)
+    std::string storeKey_;   // store()'s key buffer
     bool staleInWork_ = false;  // P+"Proccessing" still marks the box a restart put back on the input
 };
 
