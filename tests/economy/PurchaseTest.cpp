@@ -26,6 +26,18 @@ ZoneSpec ahead(int price, bool upgrade = false, std::vector<int> next = {}) {
 
 int storedPaid(PayInRig& rig, std::size_t i) { return rig.prefs().getInt(rig.zone(i).PaidKey(), 0); }
 
+TEST(Purchase, ACompletedLevelTakesNoMoreMoney) {
+    // The victory ride carries the player over the park once the level zone is paid.
+    PayInRig rig({ahead(10)});
+    rig.build(100);
+    rig.gm->isFinish = true;
+    rig.stepOn(0);
+    rig.run(4.0f);
+    EXPECT_EQ(rig.zone(0).price, 10);
+    EXPECT_EQ(rig.inv->GetCoin(), 100);
+    EXPECT_EQ(rig.action(0).results, 0);
+}
+
 TEST(Purchase, PaysTenUnitsEachAsLongAsTheCurrentDelayThenCompletesOnce) {
     PayInRig rig({ahead(10)});
     rig.build(100);
