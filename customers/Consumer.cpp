@@ -153,6 +153,13 @@ void Consumer::registerQueueStep() {
     // 2.
     if (DistanceToDestination() <= a->stoppingDistance + 0.5f)
         LookTarget(reg->object().position(), object(), kRegisterFaceFactor, false);
+    // The one ahead in the queue goes first. Customers reach the register in another order than they
+    // queued in (the slides lie at different distances) and each stands anywhere within its stopping
+    // distance of its spot, so the head may find those behind it, and partners, standing between it
+    // and the queue point. At equal priority the crowd only steers around them and can pin it there
+    // for good, short of paying, and then nobody pays again; as the more important one it walks
+    // through and they make way.
+    if (index >= 0) a->setAvoidancePriority(std::min(kQueuePriority + index, kRidePriority - 1));
     // 3. The queue steps back one unit per customer; partners (not queued) stand one unit ahead of it.
     if (a->enabled()) a->setDestination(q.position() - q.forward() * static_cast<float>(index));
 }
@@ -548,7 +555,10 @@ eng::Routine Consumer::Paying() {
 
     // 3. Away through the exit.
     if (CashRegister* q = r.get()) q->RemoveFromQueue(this);
-    if (agent) agent->setEnabled(true);
+    if (agent) {
+        agent->setAvoidancePriority(kRidePriority);
+        agent->setEnabled(true);
+    }
     sendToExitAll();
 }
 

@@ -19,7 +19,9 @@
 // (or, when more than 4 wait there, hand the money to a queued customer and leave). Payment (first
 // in the queue, within the stopping distance + 1 of the queue point, the register taking money):
 // goldAwardValue ÷ moneyValuePerObject notes of moneyValuePerObject, one per frame, onto the
-// register's pile; then the exit. A remainder of that division is not paid.
+// register's pile; then the exit. A remainder of that division is not paid. In the queue the one
+// ahead is the more important to the crowd (avoidance priority 1 for the head, one more per place
+// behind), so those behind make way for it; leaving it, the customer is back at the ride's 10.
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,6 +53,7 @@ public:
     static constexpr float kSideOfTop = 2.0f;          // units left of the slide top where it carries the float
     static constexpr float kPartnerStop = 0.5f;        // units, partners' stopping distance during a ride
     static constexpr int kRidePriority = 10;           // avoidance priority while carrying the float up
+    static constexpr int kQueuePriority = 1;           // avoidance priority of the register queue's head; +1 per place behind
     static constexpr int kLongQueue = 4;               // more waiting than this: no queueing, the money goes to one of them
     static constexpr float kMoneyAbove = 1.5f;         // units above the customer a paid note appears
     static constexpr float kMoodGetFloatTime = 2.0f;   // seconds the got-a-float mood shows

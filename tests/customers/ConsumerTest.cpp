@@ -163,6 +163,45 @@ TEST(Consumer, OnlyTheHeadOfTheQueuePaysAndTheOthersStepBackOneUnitEach) {
     ASSERT_TRUE(rig.runUntil([&] { return second.isPaid; }, 10)) << "the queue moves up once the head has paid";
 }
 
+// Customers reach the register in another order than they queued in, and each stands anywhere
+// within its stopping distance of its spot. Here the head comes last and finds the third, the
+// second and three partners of earlier riders standing between it and the queue point (a jam seen
+// in a level): at equal priority it pushes against them for good, 1.8 short of the queue point,
+// and nobody pays again, unless those behind it make way for the one ahead.
+TEST(Consumer, TheHeadOfTheQueueGetsThroughThoseStandingBeforeItToPay) {
+    CustomerRig rig;
+    rig.reg->hasCashier = true;
+    const eng::Vec3 q = rig.reg->queueLoc->position();  // the queue runs toward -z
+    struct Standing {
+        eng::Vec3 offset;
+        float stop;
+        int priority;
+        bool queued;
+    };
+    const Standing standing[] = {
+        {{1.13f, 0, -1.43f}, 0.75f, Consumer::kRidePriority, true},  // the head, just arrived
+        {{0.38f, 0, -1.64f}, 0.75f, Consumer::kRidePriority, true},  // the second, at its spot
+        {{1.06f, 0, -0.66f}, 1.75f, Consumer::kRidePriority, true},  // the third, within 1.75 of its spot
+        {{1.11f, 0, 0.59f}, 1.25f, 53, false},                       // partners, within their stopping
+        {{2.21f, 0, 0.70f}, 2.25f, 59, false},                       // distances of the spot one unit
+        {{2.48f, 0, 2.40f}, 3.25f, 65, false},                       // ahead of the queue point
+    };
+    std::vector<Consumer*> queue;
+    for (const Standing& s : standing) {
+        Consumer& c = rig.customer(q + s.offset, s.stop, Types::SINGLERING, false);
+        c.agent->setAvoidancePriority(s.priority);
+        c.mission->state = State::GOINGTOREGISTER;
+        if (s.queued) {
+            rig.reg->consumerList.emplace_back(&c);
+            queue.push_back(&c);
+        }
+    }
+    Consumer& head = *queue.front();
+    ASSERT_TRUE(rig.runUntil([&] { return head.isPaid; }, 30))
+        << "the head stays " << glm::length(head.object().position() - q) << " from the queue point";
+    ASSERT_TRUE(rig.runUntil([&] { return queue[1]->isPaid && queue[2]->isPaid; }, 30)) << "and the queue moves up";
+}
+
 TEST(Consumer, ARiderFindingALongQueueLeavesItsMoneyWithACustomerInTheMiddle) {
     CustomerRig rig;
     std::vector<Consumer*> queued;
