@@ -26,6 +26,27 @@ constexpr int kMaxPassesPerUpdate = 64;
 
 // ---- parameters ----
 
+Animator::Trigger* Animator::Triggers::find(std::string_view name) {
+    for (std::size_t i = 0; i < used; ++i)
+        if (first[i].name == name) return &first[i].value;
+    auto it = more.find(name);
+    return it == more.end() ? nullptr : &it->second;
+}
+
+const Animator::Trigger* Animator::Triggers::find(std::string_view name) const {
+    return const_cast<Triggers*>(this)->find(name);
+}
+
+Animator::Trigger& Animator::Triggers::operator[](const std::string& name) {
+    if (Trigger* t = find(name)) return *t;
+    if (used < kInline) {
+        first[used].name = name;
+        first[used].value = Trigger{};
+        return first[used++].value;
+    }
+    return more[name];
+}
+
 void Animator::setTrigger(const std::string& name) {
     Trigger& t = params_->triggers[name];
     t.set = true;
@@ -34,24 +55,23 @@ void Animator::setTrigger(const std::string& name) {
 }
 
 void Animator::resetTrigger(const std::string& name) {
-    auto it = params_->triggers.find(name);
-    if (it != params_->triggers.end()) it->second.set = false;
+    if (Trigger* t = params_->triggers.find(name)) t->set = false;
 }
 
 bool Animator::getTrigger(const std::string& name) const {
-    auto it = params_->triggers.find(name);
-    return it != params_->triggers.end() && it->second.set;
+    const Trigger* t = params_->triggers.find(name);
+    return t && t->set;
 }
 
 int Animator::triggerCount(const std::string& name) const {
-    auto it = params_->triggers.find(name);
-    return it == params_->triggers.end() ? 0 : it->second.count;
+    const Trigger* t = params_->triggers.find(name);
+    return t ? t->count : 0;
 }
 
 double Animator::secondsSinceTrigger(const std::string& name) const {
-    auto it = params_->triggers.find(name);
-    if (it == params_->triggers.end() || it->second.count == 0) return std::numeric_limits<double>::infinity();
-    return now() - it->second.at;
+    const Trigger* t = params_->triggers.find(name);
+    if (!t || t->count == 0) return std::numeric_limits<double>::infinity();
+    return now() - t->at;
 }
 
 bool Animator::getBool(const std::string& name) const {
@@ -193,9 +213,9 @@ void Animator::update() {
 void Animator::startTriggeredClips() {
     for (const AnimationClip& c : clips) {
         if (c.trigger.empty()) continue;
-        auto it = params_->triggers.find(c.trigger);
-        if (it == params_->triggers.end() || !it->second.set) continue;
-        it->second.set = false;
+        Trigger* t = params_->triggers.find(c.trigger);
+        if (!t || !t->set) continue;
+        t->set = false;
         play(c.name, c.layer);
     }
 }

@@ -16,10 +16,12 @@
 // event calls Component::receiveMessage(method, argument) on every component of the animator's
 // object. Layers pose in order, so a later layer with weight above 0 overrides an earlier one on
 // the same property; layers of weight 0 still advance and fire events but do not pose.
+#include <array>
 #include <limits>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/AnimationClip.h"
@@ -90,8 +92,23 @@ private:
         int count = 0;
         double at = 0;  // game time of the last set
     };
+    // The triggers by name. The first few live inline, so an animator made or reset in play sets
+    // its usual triggers without allocating; more go to a map.
+    struct Triggers {
+        static constexpr std::size_t kInline = 8;
+        struct Named {
+            std::string name;
+            Trigger value;
+        };
+        std::array<Named, kInline> first;
+        std::size_t used = 0;
+        std::map<std::string, Trigger, std::less<>> more;
+        Trigger* find(std::string_view name);
+        const Trigger* find(std::string_view name) const;
+        Trigger& operator[](const std::string& name);  // made unset when missing
+    };
     struct Parameters {
-        std::map<std::string, Trigger> triggers;
+        Triggers triggers;
         std::map<std::string, bool> bools;
         std::map<std::string, float> floats;
         std::map<std::string, int> ints;

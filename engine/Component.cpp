@@ -1,5 +1,7 @@
 #include "engine/Component.h"
 
+#include "engine/BlockPool.h"
+
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/World.h"
@@ -7,6 +9,9 @@
 namespace eng {
 
 Component::~Component() = default;
+
+void* Component::operator new(std::size_t bytes) { return blockpool::take(bytes); }
+void Component::operator delete(void* p, std::size_t bytes) noexcept { blockpool::give(p, bytes); }
 
 World& Component::world() const { return object_->world(); }
 Engine& Component::engine() const { return object_->world().engine(); }

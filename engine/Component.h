@@ -15,6 +15,7 @@
 // ties keep scene order. Trigger and collision callbacks reach disabled components too.
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -38,6 +39,15 @@ public:
     Component(const Component& o) : enabled_(o.enabled_) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component();
+    // Components live in pooled storage (see BlockPool): copying a template over and over reuses
+    // the storage of the copies destroyed before. The virtual destructor passes the real size.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* p, std::size_t bytes) noexcept;
+    // Over-aligned components take the ordinary aligned heap.
+    static void* operator new(std::size_t bytes, std::align_val_t align) { return ::operator new(bytes, align); }
+    static void operator delete(void* p, std::size_t bytes, std::align_val_t align) noexcept {
+        ::operator delete(p, bytes, align);
+    }
 
     Object& object() const { return *object_; }
     World& world() const;

@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "engine/BlockPool.h"
 #include "engine/Engine.h"
 
 namespace eng {
@@ -29,8 +30,9 @@ void collectSubtree(Object* o, std::vector<Object*>& out) {
 // Points references that lead into a template's subtree at the matching part of its copy.
 class RemapVisitor final : public FieldVisitor {
 public:
-    const std::unordered_map<const Object*, Object*>& map;
-    explicit RemapVisitor(const std::unordered_map<const Object*, Object*>& m) : map(m) {}
+    // (template object, its copy), sorted by the template object.
+    const std::vector<std::pair<const Object*, Object*>>& map;
+    explicit RemapVisitor(const std::vector<std::pair<const Object*, Object*>>& m) : map(m) {}
     void visit(const char*, bool&) override {}
     void visit(const char*, int&) override {}
     void visit(const char*, float&) override {}
@@ -55,8 +57,11 @@ private:
     void remap(RefSlot& s) {
         Object* target = s.targetObject();
         if (!target) return;
-        auto it = map.find(target);
-        if (it == map.end()) return;
+        auto it = std::lower_bound(map.begin(), map.end(), target,
+                                   [](const std::pair<const Object*, Object*>& e, const Object* o) {
+                                       return std::less<const Object*>{}(e.first, o);
+                                   });
+        if (it == map.end() || it->first != target) return;
         if (s.refersToObject()) {
             s.assignObject(it->second);
             return;
@@ -98,7 +103,9 @@ World::~World() {
 // ---- creation and destruction -----------------------------------------------------------------
 
 Object& World::create(std::string name, Object* parent, bool active) {
-    auto obj = std::make_shared<Object>(*this);
+    // Pooled storage: a float copied from its template takes the block of one destroyed before
+    // (given back once no reference to the old one is left).
+    auto obj = std::allocate_shared<Object>(blockpool::Allocator<Object>{}, *this);
     Object& o = *obj;
     o.name = std::move(name);
     o.id_ = nextObjectId_++;
@@ -121,8 +128,8 @@ Object& World::create(std::string name, Object* parent, bool active) {
 
 Object& World::instantiate(const Object& templ, Object* parent) {
     beginBatch();
-    std::unordered_map<const Object*, Object*> map;
-    std::vector<std::pair<const Object*, Object*>> pairs;
+    // Kept lists (a wake during the copy's activation may copy another template).
+    std::vector<std::pair<const Object*, Object*>> pairs = takePairList(), map = takePairList();
     // Build the tree inactive, so nothing wakes before its references are remapped.
     auto copyTree = [&](auto&& self, const Object& src, Object* dstParent) -> Object& {
         Object& dst = create(src.name, dstParent, false);
@@ -131,14 +138,19 @@ Object& World::instantiate(const Object& templ, Object* parent) {
         dst.localPosition_ = src.localPosition_;
         dst.localRotation_ = src.localRotation_;
         dst.localScale_ = src.localScale_;
-        map[&src] = &dst;
         pairs.emplace_back(&src, &dst);
         for (Object* ch : src.children_) self(self, *ch, &dst);
         return dst;
     };
     Object& root = copyTree(copyTree, templ, parent);
-    for (auto& [src, dst] : pairs)
+    for (auto& [src, dst] : pairs) {
+        dst->components_.reserve(src->components_.size());
         for (auto& c : src->components_) dst->attach(c->clone());
+    }
+    map.assign(pairs.begin(), pairs.end());
+    std::sort(map.begin(), map.end(), [](const auto& a, const auto& b) {
+        return std::less<const Object*>{}(a.first, b.first);
+    });
     RemapVisitor remap(map);
     for (auto& [src, dst] : pairs)
         for (auto& c : dst->components_) c->fields(remap);
@@ -150,7 +162,9 @@ Object& World::instantiate(const Object& templ, Object* parent) {
             dst->activeSelf_ = true;  // parent still inactive: nothing activates yet
         }
     }
+    giveBack(std::move(map));
     if (templ.activeSelf_) root.setActive(true);
+    giveBack(std::move(pairs));
     endBatch();
     return root;
 }
@@ -167,9 +181,10 @@ Object& World::instantiate(const Object& templ, Vec3 position, Quat rotation, Ob
 
 void World::destroy(Object* o) {
     if (!o || o->destroyPending_) return;
-    std::vector<Object*> sub;
+    std::vector<Object*> sub = takeObjectList();
     collectSubtree(o, sub);
     for (Object* s : sub) s->destroyPending_ = true;
+    giveBack(std::move(sub));
     destroyQueue_.push_back(o);
 }
 
@@ -289,13 +304,15 @@ void World::beginBatch() { ++batchDepth_; }
 void World::endBatch() {
     if (--batchDepth_ > 0) return;
     batchDepth_ = 0;
-    std::vector<Object*> objs;
+    std::vector<Object*> objs = takeObjectList();
     objs.swap(batch_);
-    std::vector<Component*> comps;
+    std::vector<Component*> comps = takeComponentList();
     for (Object* o : objs)
         if (o->activeInHierarchy_)
             for (auto& c : o->components_) comps.push_back(c.get());
+    giveBack(std::move(objs));
     wakeAndEnable(comps);
+    giveBack(std::move(comps));
 }
 
 void World::onAttached(Component& c) {
@@ -332,6 +349,18 @@ std::vector<Object*> World::takeObjectList() {
 void World::giveBack(std::vector<Object*>&& list) {
     list.clear();
     spareObjectLists_.push_back(std::move(list));
+}
+
+std::vector<std::pair<const Object*, Object*>> World::takePairList() {
+    if (sparePairLists_.empty()) return {};
+    std::vector<std::pair<const Object*, Object*>> list = std::move(sparePairLists_.back());
+    sparePairLists_.pop_back();
+    return list;
+}
+
+void World::giveBack(std::vector<std::pair<const Object*, Object*>>&& list) {
+    list.clear();
+    sparePairLists_.push_back(std::move(list));
 }
 
 std::vector<Component*> World::takeComponentList() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Object.h"
@@ -99,6 +100,8 @@ private:
     void giveBack(std::vector<Object*>&& list);
     std::vector<Component*> takeComponentList();
     void giveBack(std::vector<Component*>&& list);
+    std::vector<std::pair<const Object*, Object*>> takePairList();
+    void giveBack(std::vector<std::pair<const Object*, Object*>>&& list);
 
     Engine* engine_;
     std::vector<std::shared_ptr<Object>> objects_;
@@ -111,6 +114,7 @@ private:
     std::vector<Object*> batch_;           // activated objects waiting for the batch's end
     std::vector<std::vector<Object*>> spareObjectLists_;
     std::vector<std::vector<Component*>> spareComponentLists_;
+    std::vector<std::vector<std::pair<const Object*, Object*>>> sparePairLists_;
     int batchDepth_ = 0;
     int walking_ = 0;                      // > 0 while updateList_ is being iterated
     bool listHoles_ = false;

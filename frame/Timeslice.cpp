@@ -9,6 +9,7 @@
 namespace fp {
 
 std::array<std::vector<std::unique_ptr<Timeslice::Job>>, 3> Timeslice::_jobs;
+std::vector<std::shared_ptr<std::function<void()>>> Timeslice::_spareActions;
 eng::Ref<TimesliceMono> Timeslice::_timesliceMono;
 
 namespace {
@@ -17,6 +18,7 @@ std::size_t phase(Timeslice::Method m) { return static_cast<std::size_t>(m); }
 
 void Timeslice::Start(eng::World& world) {
     for (auto& list : _jobs) list.clear();
+    _spareActions.clear();
     eng::Object& o = world.create("TimesliceMono");
     _timesliceMono = &o.add<TimesliceMono>();
     world.dontDestroyOnLoad(&o);
@@ -53,17 +55,44 @@ void Timeslice::Add(Method method, eng::Component& target, std::string_view name
     ensureDriver(target.world());
     Job& job = jobOf(method, name);
     job.budgetPerStep = budgetPerStep;
-    job.items.push_back(JobItem{&target, action ? std::make_shared<const std::function<void()>>(std::move(action))
-                                                : nullptr});
+    std::shared_ptr<std::function<void()>> block;
+    if (action) {
+        // A spare still held elsewhere belongs to a routine that is running right now.
+        for (std::size_t i = 0; i < _spareActions.size(); ++i)
+            if (_spareActions[i].use_count() == 1) {
+                block = std::move(_spareActions[i]);
+                std::swap(_spareActions[i], _spareActions.back());
+                _spareActions.pop_back();
+                break;
+            }
+        if (block)
+            *block = std::move(action);
+        else
+            block = std::make_shared<std::function<void()>>(std::move(action));
+    }
+    job.items.push_back(JobItem{&target, std::move(block)});
 }
 
 void Timeslice::Remove(Method method, const eng::Component& target, std::string_view name) {
     // No driver is made here: removals run while scenes are torn down.
     Job& job = jobOf(method, name);
     auto& items = job.items;
-    items.erase(std::remove_if(items.begin(), items.end(),
-                               [&](const JobItem& i) { return i.target.get() == &target || !i.target; }),
-                items.end());
+    // Kept items close up in order; the removed ones' action blocks go to the spares.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        JobItem& item = items[i];
+        if (item.target.get() == &target || !item.target) {
+            if (!item.action) continue;
+            // Add makes every block mutable; an item only hands it out as const.
+            auto block = std::const_pointer_cast<std::function<void()>>(std::move(item.action));
+            if (block.use_count() == 1) *block = nullptr;  // let go of what the routine captured
+            _spareActions.push_back(std::move(block));
+            continue;
+        }
+        if (kept != i) items[kept] = std::move(item);
+        ++kept;
+    }
+    items.resize(kept);
 }
 
 void Timeslice::runJob(Job& job) {

@@ -75,6 +75,9 @@ private:
     static void ensureDriver(eng::World& world);
 
     static std::array<std::vector<std::unique_ptr<Job>>, 3> _jobs;
+    // Action blocks of removed items, kept so that pooled customers switched on and off again and
+    // again reuse them (Add takes one that no running call still holds).
+    static std::vector<std::shared_ptr<std::function<void()>>> _spareActions;
     static eng::Ref<TimesliceMono> _timesliceMono;
 };
 

@@ -177,3 +177,24 @@ TEST(Timeslice, TheFirstAddOfANewRunMakesItsDriverAndForgetsTheOldRun) {
 }
 
 }  // namespace
+
+TEST(Timeslice, AnItemSwitchedOffAndOnDuringItsOwnRunFinishesThatRunAndKeepsItsTurns) {
+    // The switch hands the running item's action back while it runs; the new registration must not
+    // reuse it under the running call.
+    Slices s(2, 2);
+    int toggles = 0;
+    s.items[0]->extra = [&] {
+        if (toggles++ > 0) return;
+        s.items[0]->object().setActive(false);
+        s.items[0]->object().setActive(true);
+        s.items[0]->log->push_back("after");
+    };
+    // Item 0 went to the end of the list, so the second turn of the step is its new registration.
+    EXPECT_EQ(s.frame(), (Names{"0", "after", "0"}));
+    EXPECT_EQ(s.frame(), (Names{"1", "0"}));
+    for (int i = 0; i < 3; ++i) {  // switched again and again, every registration runs its own action
+        s.items[1]->object().setActive(false);
+        s.items[1]->object().setActive(true);
+    }
+    EXPECT_EQ(s.frame(), (Names{"0", "1"}));
+}
