@@ -33,6 +33,7 @@
 #include "production/BoxzoneManager.h"
 #include "production/Producer.h"
 #include "production/Trash.h"
+#include "workers/CarrierServer.h"
 
 namespace app {
 
@@ -143,6 +144,7 @@ const char* Autopilot::goalName(Goal g) {
         case Goal::BreakBox: return "BreakBox";
         case Goal::Deposit: return "Deposit";
         case Goal::Wait: return "Wait";
+        case Goal::Stock: return "Stock";
     }
     return "";
 }
@@ -422,6 +424,42 @@ Autopilot::Counts Autopilot::spareOnSlides() const {
     return n;
 }
 
+Autopilot::Counts Autopilot::levelKinds() const {
+    // Locked pumps too: their kind is asked for once they work.
+    Counts n{};
+    for (const PumpZones& z : pumps_)
+        if (const fp::Producer* p = z.pump.get()) {
+            const int k = p->FloatKind();
+            if (k >= 0 && k < fp::Types::kCount && isFloat(k)) n[k] = 1;
+        }
+    return n;
+}
+
+Autopilot::Counts Autopilot::broughtByCarriers(int* atWork) const {
+    Counts n{};
+    int working = 0;
+    const fp::GameManager* gm = fp::GameManager::gm;
+    if (gm)
+        for (const auto& ref : gm->carrierServer) {
+            const fp::CarrierServer* c = ref.get();
+            if (!c || c->state == fp::CarrierServer::State::NOTHING || !c->object().activeInHierarchy()) continue;
+            ++working;
+            if (!c->slide) continue;
+            Counts own{};
+            if (const fp::PlayerInventory* inv = c->inventory.get())
+                for (const auto& item : inv->items)
+                    if (const fp::ObjectType* t = item.get(); t && t->type >= 0 && t->type < fp::Types::kCount) ++own[t->type];
+            // On its way to a pump: the wish it chose, as far as not collected yet.
+            if (const fp::Producer* p = c->producer.get(); p && c->state == fp::CarrierServer::State::COLLECT) {
+                const int k = p->FloatKind();
+                if (k >= 0 && k < fp::Types::kCount) own[k] = std::max(own[k], c->requiredObjCount);
+            }
+            for (int k = 0; k < fp::Types::kCount; ++k) n[k] += own[k];
+        }
+    if (atWork) *atWork = working;
+    return n;
+}
+
 bool Autopilot::customerWaitsToPay(const fp::CashRegister& r) const {
     if (r.hasCashier || r.consumerList.empty()) return false;
     const fp::Consumer* head = r.consumerList.front().get();
@@ -553,6 +591,40 @@ Autopilot::Plan Autopilot::plan(double now) {
         else if (fullSince_ < 0) fullSince_ = now;
         const bool blocking = roomWanted > 0 && now - fullSince_ >= kFullStackSeconds;
         if (stuck || blocking) {
+            // Kinds the level's groups ask for are stocked onto a slide rather than thrown: what
+            // goes is the top float (a slide skips boxes), so every kind that may go must be one.
+            const Counts asked = levelKinds();
+            bool stockable = true;
+            for (int k = 0; k < fp::Types::kCount; ++k) {
+                const bool goes = blocking ? isFloat(k) : now - lastWantedAt_[k] >= kStuckSeconds;
+                if (have[k] > 0 && goes && (!isFloat(k) || asked[k] == 0)) stockable = false;
+            }
+            if (stockable) {
+                // A slide without a group first, then one whose group wishes for nothing carried
+                // (there the wish would take the float instead); the nearest among equals.
+                Plan best;
+                int bestRank = 3;
+                for (const SlideZone& z : slides_) {
+                    const fp::SlideController* s = z.slide.get();
+                    if (!s || !usable(z.delivery) || s->isExitArea) continue;
+                    int rank = 0;
+                    if (s->group && s->mission) {
+                        rank = 1;
+                        for (const fp::BotTask& t : *s->mission->tasks)
+                            if (t.total > 0 && t.type >= 0 && t.type < fp::Types::kCount && have[t.type] > 0) rank = 3;
+                    }
+                    if (rank >= 3) continue;
+                    if (rank < bestRank || (rank == bestRank && nearer(z.delivery.get(), best.zone.get()))) {
+                        bestRank = rank;
+                        best = {Goal::Stock, kThrow, z.delivery.get()};
+                        best.slide = z.slide;
+                    }
+                }
+                if (best.zone) {
+                    best.target = blocking ? roomWanted : 0;
+                    return best;
+                }
+            }
             Plan best;
             for (const auto& z : trashes_)
                 if (usable(z) && nearer(z.get(), best.zone.get())) best = {Goal::Throw, kThrow, z.get()};
@@ -584,6 +656,8 @@ Autopilot::Plan Autopilot::plan(double now) {
     // with no float carried, also a few for the groups in the queue (what they want less what is
     // carried and spare on the slides). Floats for the queue only would fill the stack long before
     // their groups reach a slide, and a stack full of them blocks the slides.
+    // Hired carriers serve the groups at the slides too: what they bring is not fetched again, and
+    // the queues are left to them (floats taken ahead would only wait on the stack).
     if (free > 0) {
         const Counts spare = spareOnSlides();
         Counts atSlides{};
@@ -592,6 +666,10 @@ Autopilot::Plan Autopilot::plan(double now) {
                 const Counts w = wantedAt(*s);
                 for (int k = 0; k < fp::Types::kCount; ++k) atSlides[k] += w[k];
             }
+        int carriers = 0;
+        const Counts brought = broughtByCarriers(&carriers);
+        for (int k = 0; k < fp::Types::kCount; ++k) atSlides[k] = std::max(0, atSlides[k] - brought[k]);
+        const int prefetch = carriers > 0 ? 0 : kPrefetchFloats;
         int floatsCarried = 0;
         for (int k = 0; k < fp::Types::kCount; ++k)
             if (isFloat(k)) floatsCarried += have[k];
@@ -603,7 +681,7 @@ Autopilot::Plan Autopilot::plan(double now) {
             const int k = p->FloatKind();
             const int missingNow = atSlides[k] - have[k];
             const int missing = missingNow > 0 ? missingNow
-                                : floatsCarried == 0 ? std::min(kPrefetchFloats, want[k] - have[k] - spare[k])
+                                : floatsCarried == 0 ? std::min(prefetch, want[k] - have[k] - spare[k])
                                                      : 0;
             if (missing <= 0) continue;
             const bool isNow = missingNow > 0;
@@ -858,7 +936,8 @@ bool Autopilot::exchangeDone() const {
             return p->outputObjects.empty() && !p->gettingItem && !p->isProducing && !p->isMachineActive;
         }
         case Goal::FetchBoxes: return room() == 0 || have[fp::Types::BOX] >= goal_.target;
-        case Goal::Throw: {
+        case Goal::Throw:
+        case Goal::Stock: {
             for (int k = 0; k < fp::Types::kCount; ++k)
                 if (have[k] > 0 && lastWantedAt_[k] + kStuckSeconds <= goal_.started) return false;
             return room() >= goal_.target;
@@ -913,7 +992,7 @@ bool Autopilot::ended(double now) {
     const eng::Collider* zone = goal_.zone.get();
     if (goal_.kind == Goal::Wait) return now - goal_.started >= kWaitSeconds;
     if (!zone || !zone->object().activeInHierarchy() || !zone->enabled()) return true;
-    if (goal_.kind == Goal::Deliver || goal_.kind == Goal::Throw || goal_.kind == Goal::FeedPump ||
+    if (goal_.kind == Goal::Deliver || goal_.kind == Goal::Throw || goal_.kind == Goal::Stock || goal_.kind == Goal::FeedPump ||
         goal_.kind == Goal::PickMoney || goal_.kind == Goal::BreakBox || goal_.kind == Goal::Buy) {
         // Nothing left to hand over: no need to walk on.
         if (exchangeDone()) return true;

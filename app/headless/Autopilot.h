@@ -20,7 +20,13 @@
 //   5 Throw       a carried kind nobody has wanted for kStuckSeconds       → "Trash", standing still
 //                 until none is left (the can takes the top item first, so what lies above goes too);
 //                 or, after kFullStackSeconds, a full stack holding nothing that a group at a slide
-//                 wants while they wait for other kinds: until there is room for what they want
+//                 wants while they wait for other kinds: until there is room for what they want.
+//                 A float kind the level's groups do ask for (a kind of one of its pumps) is not
+//                 thrown but stocked instead (Stock): standing still in a slide's "InputFloatRing"
+//                 while no wish there matches, the slide takes the top float that is not a box (one
+//                 every 0.5 s) and keeps it on its stack for later groups. The slide chosen is one
+//                 without a group, else one whose group wishes for nothing carried (nearest first);
+//                 the trash stays for kinds the level never asks for, boxes, or no such slide
 //   6 Buy         a zone the bot buys sooner or later (below) is on offer for a rewarded video and
 //                 the publishing services have one → that zone, standing still while the video plays
 //                 (it completes the zone for free); after a cancelled video, offers are passed by for
@@ -31,8 +37,9 @@
 //                 (collecting stays more urgent than buying), and also when it makes the wallet pay
 //                 (with a cashier nobody waits to pay, and the loop would keep the bot busy)
 //   7 TakeFloats  room, floats on a pump's output, and more of its kind wanted by the groups at the
-//                 slides than carried (with no float carried, also up to 2 for the queues, less what
-//                 is spare on the slides)                                  → the pump's "OutputArea"
+//                 slides than carried and than the hired carriers bring them (with no float carried
+//                 and no carrier at work, also up to 2 for the queues, less what is spare on the
+//                 slides)                                                  → the pump's "OutputArea"
 //   8 FetchBoxes  room, and fewer boxes carried than the pump inputs can take → "BoxArea"
 //   9 Collect     money on the register's pile                             → "CashRegister"
 //  10 Save        the next purchase is out of reach: put spare money into the money box
@@ -116,9 +123,10 @@ namespace app {
 class Autopilot {
 public:
     enum class Goal {
-        None, Deliver, Collect, PickMoney, FeedPump, Throw, Buy, BreakBox, TakeFloats, FetchBoxes, Deposit, Wait
+        None, Deliver, Collect, PickMoney, FeedPump, Throw, Buy, BreakBox, TakeFloats, FetchBoxes, Deposit, Wait,
+        Stock
     };
-    static constexpr int kGoalCount = 12;
+    static constexpr int kGoalCount = 13;
     // What a pay-in zone sells, by the registered name of its action.
     enum class ZoneKind { Income, Upgrade, Attraction, MoneyBox, Level, Other };
 
@@ -253,6 +261,8 @@ private:
     Counts demand() const;                                // at the slides and in the queues
     int roomWantedAtSlides(const Counts& have) const;     // floats groups at slides want, none of them carried (0: some is)
     Counts spareOnSlides() const;                         // floats on slide stacks that no group there wants
+    Counts levelKinds() const;                            // 1 for each float kind one of the level's pumps makes
+    Counts broughtByCarriers(int* atWork) const;          // floats the hired carriers carry or collect for a slide
     bool customerWaitsToPay(const fp::CashRegister& r) const;
     static bool lyingLoose(const fp::MoneyMover& note);
     float distanceTo(const eng::Collider& zone) const;

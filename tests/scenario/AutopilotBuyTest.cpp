@@ -24,6 +24,7 @@
 #include "app/headless/GameSession.h"
 #include "app/headless/HeadlessRunner.h"
 #include "app/headless/WalkToTarget.h"
+#include "customers/SlideController.h"
 #include "economy/IAction.h"
 #include "economy/Money.h"
 #include "economy/MoneyBoxBreaker.h"
@@ -35,8 +36,10 @@
 #include "engine/Input.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "frame/ObjectType.h"
 #include "player/PlayerInventory.h"
 #include "player/PlayerManager.h"
+#include "production/Producer.h"
 #include "tests/CaseName.h"
 #include "tests/cli/CliRun.h"
 #include "tests/economy/PayInRig.h"
@@ -407,6 +410,55 @@ TEST(AutopilotBuy, WalksRoundPumpOutputsAndThrowsNothingAwayInLevelFour) {
     ASSERT_GE(loadedAt(events, 4), 0) << "level 4 did not load";
     EXPECT_GE(loadedAt(events, 5), 0) << "level 4 did not end within 20 game minutes";
     EXPECT_EQ(eventsStartingWith(events, "level4-ThrowItemOnTrash-"), 0);
+}
+
+// A float of a kind the level does ask for (the product of a pump not bought yet), but that no group
+// wants now, is carried for the bot's patience and then stocked onto a slide, where it stays for
+// later groups: it never goes into the trash.
+TEST(AutopilotBuy, StocksAFloatNobodyWantsNowOntoASlideInsteadOfThrowingIt) {
+    Folder folder;
+    BotRun run(folder.root / "data", 200, 4);
+    ASSERT_TRUE(run.ok());
+    run.runUntil([&] { return run.sceneIndex() == 4; });
+    ASSERT_EQ(run.sceneIndex(), 4) << "level 4 did not load";
+    const double loaded = run.clock();
+    run.runUntil([&] { return run.clock() >= loaded + 10; });
+    eng::World& world = run.engine().world();
+    // The product of a pump that does not work yet: no group asks for its kind before it does.
+    const fp::ObjectType* product = nullptr;
+    for (fp::Producer* p : world.findObjectsOfType<fp::Producer>(true)) {
+        bool madeByWorkingPump = false;
+        for (fp::Producer* q : world.findObjectsOfType<fp::Producer>())
+            if (q->FloatKind() == p->FloatKind()) madeByWorkingPump = true;
+        if (!p->object().activeInHierarchy() && p->product && !madeByWorkingPump) product = p->product.get();
+    }
+    ASSERT_TRUE(product) << "level 4 has no locked pump of its own kind";
+    eng::Object* player = world.findWithTag("Player");
+    fp::PlayerInventory* inv = player ? player->get<fp::PlayerInventory>() : nullptr;
+    ASSERT_TRUE(inv && inv->item);
+    eng::Object& spare = world.instantiate(product->object(), inv->item.get());
+    spare.setActive(true);
+    fp::ObjectType* item = spare.get<fp::ObjectType>();
+    ASSERT_TRUE(item);
+    inv->items.emplace_back(item);
+    const double given = run.clock();
+
+    auto stocked = [&] {
+        for (fp::SlideController* s : world.findObjectsOfType<fp::SlideController>())
+            for (const auto& on : s->inputObjects)
+                if (on.get() == item) return true;
+        return false;
+    };
+    double stockedAt = -1;
+    run.runUntil([&] { return run.clock() >= given + 90; },
+                 [&] {
+                     if (stockedAt < 0 && stocked()) stockedAt = run.clock();
+                 });
+    EXPECT_GE(stockedAt, given + Autopilot::kStuckSeconds) << "stocked before it went unwanted for long";
+    EXPECT_LT(stockedAt, given + Autopilot::kStuckSeconds + 30) << "not stocked";
+    EXPECT_TRUE(stocked()) << "the float left the slide's stack";
+    EXPECT_GE(run.bot().goalsStarted()[static_cast<int>(Autopilot::Goal::Stock)], 1);
+    EXPECT_EQ(eventsStartingWith(run.events(), "level4-ThrowItemOnTrash-"), 0);
 }
 
 // What the bot buys first, by the registered name of the zone's action.
