@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "economy/BuySlide.h"
 #include "economy/IAction.h"
+#include "economy/PumpUnlock.h"
 #include "engine/Engine.h"
 #include "engine/Fields.h"
 #include "engine/Haptics.h"
@@ -181,16 +183,17 @@ eng::Routine Purchase::PayStep(eng::Ref<PlayerManager> player) {
 
     // 3. Every 3 s the rest is paid at once, or the whole wallet when it holds less.
     bool justSold = false;
+    const int held = MoneyHeldBack();
     if (timer2 > kLumpAfter) {
-        const int money = wallet->GetCoin();
+        const int money = wallet->GetCoin() - held;
         if (money < price) {
             if (money > 0) {
                 price -= money;
                 ShowPrice();
                 StorePaid(StoredPaid() + money);
-                wallet->SetCoin(0);
+                wallet->SetCoin(held);
                 Pulse();
-                if (pm->isMoneyStackable) wallet->MoveAllMoney(&object(), 0);
+                if (pm->isMoneyStackable) wallet->MoveAllMoney(&object(), held > 0 ? money : 0);
             }
         } else {
             const int m = price;
@@ -198,7 +201,7 @@ eng::Routine Purchase::PayStep(eng::Ref<PlayerManager> player) {
             ShowPrice();
             StorePaid(0);
             Pulse();
-            wallet->SetCoin(money - m);
+            wallet->SetCoin(wallet->GetCoin() - m);
             if (pm->isMoneyStackable) wallet->MoveAllMoney(&object(), m);
             justSold = true;
         }
@@ -212,7 +215,7 @@ eng::Routine Purchase::PayStep(eng::Ref<PlayerManager> player) {
     }
 
     // 5. One unit at a time; nothing more to pay once the price is reached.
-    if (isBuying || wallet->GetCoin() <= 0 || justSold || price <= 0) {
+    if (isBuying || wallet->GetCoin() <= held || justSold || price <= 0) {
         CompletionCheck(justSold);
         co_return;
     }
@@ -459,6 +462,28 @@ void Purchase::CheckDistinctPlaces(const std::vector<eng::Object*>& roots, const
                                   "PaidCoin): move one of them");
         }
     }
+}
+
+// ---- the first pump and slide ---------------------------------------------------------------
+
+int Purchase::MoneyHeldBack() const {
+    const GameManager* gm = GameManager::gm;
+    if (!gm) return 0;
+    const bool needPump = gm->producers.empty(), needSlide = gm->slideControllers.empty();
+    if (!needPump && !needSlide) return 0;
+    IAction* own = actionOf(object());
+    const bool isPumpZone = dynamic_cast<PumpUnlock*>(own) != nullptr;
+    const bool isSlideZone = dynamic_cast<BuySlide*>(own) != nullptr;
+    // The first pump zone is shown but not listed as open, so the shown zones are looked up.
+    int pump = -1, slide = -1;
+    for (const Purchase* z : world().findObjectsOfType<Purchase>()) {
+        if (z == this || z->isFinish) continue;
+        IAction* a = actionOf(z->object());
+        if (needPump && !isPumpZone && dynamic_cast<PumpUnlock*>(a) && (pump < 0 || z->price < pump)) pump = z->price;
+        if (needSlide && !isSlideZone && dynamic_cast<BuySlide*>(a) && (slide < 0 || z->price < slide))
+            slide = z->price;
+    }
+    return std::max(pump, 0) + std::max(slide, 0);
 }
 
 }  // namespace fp

@@ -122,6 +122,11 @@ public:
     IAction* Action();
     // P + "PaidCoin".
     std::string PaidKey() const;
+    // Coins this zone leaves in the wallet: while the level has no pump (or no slide) yet, what the
+    // cheapest shown pump (or slide) zone still asks, unless this zone is one of those. Zones take
+    // part payments, so without it a new player could sink the start money into a slide or an
+    // upgrade before the first pump and be left with a park that can never earn.
+    int MoneyHeldBack() const;
 
     // Two pay-in zones at the same position text would share their paid amount: a scene that
     // places them so is bad content. Throws eng::SceneError naming `sceneFile` and both objects'

@@ -12,6 +12,7 @@
 #include "customers/Consumer.h"
 #include "customers/ConsumerGroup.h"
 #include "customers/SlideController.h"
+#include "economy/Purchase.h"
 #include "frame/Keys.h"
 #include "frame/ObjectType.h"
 #include "player/PlayerInventory.h"
@@ -241,6 +242,38 @@ TEST(Level1Scenario, ARestartMidUnboxingReturnsTheBoxAndBringsBackStacksPileAndW
     EXPECT_EQ(park.inv->coin, at.wallet);
 }
 
+
+// A new player who buys both slides before the pump would have sunk the start money into a park
+// that never earns: the slide zones leave the pump's price in the wallet until a pump is bought.
+TEST(Level1Scenario, TheStartMoneyKeepsThePumpsPriceUntilAPumpIsBought) {
+    RunFolder folder;
+    ParkSession s(folder,
+                  "3 walkto StartMoneySpot\n"
+                  "8 walkto BuySlide1\n"
+                  "16 walkto BuySlide2\n"
+                  "26 walkto BuySinglePump\n");
+    ASSERT_TRUE(s.ok());
+    ASSERT_TRUE(s.runUntil([&] { return s.sceneName() == "Level1" && s.find("Player"); }, 10));
+    auto zone = [&](const char* name) {
+        eng::Object* o = s.world().findByName(name, true);
+        return o ? o->get<fp::Purchase>() : nullptr;
+    };
+    fp::Purchase* slide1 = zone("BuySlide1");
+    fp::Purchase* slide2 = zone("BuySlide2");
+    fp::Purchase* pump = zone("BuySinglePump");
+    ASSERT_TRUE(slide1 && slide2 && pump);
+    fp::PlayerInventory* inv = s.find("Player")->get<fp::PlayerInventory>();
+
+    s.runTo(15.5);
+    EXPECT_TRUE(slide1->isFinish) << "the first slide costs 25 of the 75";
+    EXPECT_EQ(inv->coin, 50);
+    s.runTo(25.5);
+    EXPECT_FALSE(slide2->isFinish);
+    EXPECT_EQ(slide2->price, 50) << "standing on the second slide's zone took nothing";
+    EXPECT_EQ(inv->coin, 50);
+    ASSERT_TRUE(s.runUntil([&] { return pump->isFinish; }, 40)) << "the pump is bought with what was kept";
+    EXPECT_EQ(inv->coin, 0);
+}
 
 // The executable on its own, as the command line runs it: the same road, then a second run on the
 // same data folder, read back through the state dump.
