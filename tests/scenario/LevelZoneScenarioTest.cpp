@@ -96,6 +96,7 @@ TEST(LevelZoneScenario, PayingTheLevelZoneRidesIntoLevel2AndAGameKilledOnTheWayS
         },
         kLimit))
         << "the player paid the level zone";
+    EXPECT_EQ(s.find("HUD"), nullptr) << "the in-game UI hides for the ride and the win screen";
     ASSERT_TRUE(levelKeys.count("playerMoney") && levelKeys.count("RegisterMoney"));
     auto done = events(folder.data(), "event");
     ASSERT_FALSE(done.empty());

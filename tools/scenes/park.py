@@ -179,7 +179,8 @@ def hud():
     rect = lambda anchor, size, offset=(0, 0), pivot=None, stretch=False: dict(
         {"type": "UIRect", "anchor": list(anchor), "size": list(size), "offset": list(offset), "stretch": stretch},
         **({"pivot": list(pivot)} if pivot else {}))
-    return obj("HUD", comps=[comp("Canvas")], children=[
+    # Tagged so that the level zone hides it for the victory ride and the win screen.
+    return obj("HUD", tag="IngameUIElements", comps=[comp("Canvas")], children=[
         # The money in the top left corner: the middle of the top edge is where the park ahead of
         # the player shows, in a landscape window only a few units ahead.
         obj("MoneyPanel", comps=[rect((0, 1), (380, 120), (40, -40), pivot=(0, 1)), comp("UIPanel", color="#00000066")],
