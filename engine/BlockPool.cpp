@@ -7,12 +7,12 @@ namespace eng::blockpool {
 
 namespace {
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPool = true;  // let the sanitizer see every block's lifetime
+constexpr bool kPool = false;  // let the sanitizer see every block's lifetime
 #else
 constexpr bool kPool = true;
 #endif
 constexpr std::size_t kClassBytes = 16;
-constexpr std::size_t kClasses = 128;  // blocks up to 2 KiB are pooled
+constexpr std::size_t kClasses = 256;  // blocks up to 4 KiB are pooled (coroutine frames among them)
 
 // Never destroyed: objects held by statics (a driver's reference, a cached prefab) give their
 // blocks back during exit, after the statics of this file would be gone.

@@ -1,8 +1,9 @@
 #pragma once
-// BlockPool: storage for objects the world makes and throws away all the time (objects and
-// components copied from templates for every float, every effect). A freed block goes back to
-// the list of its size class and the next allocation of that class takes it, so a park that
-// spawns and destroys the same kinds of things over and over stops asking the heap.
+// BlockPool: storage for what the engine makes and throws away all the time (objects and
+// components copied from templates for every float, every effect; coroutine frames). A freed
+// block goes back to the list of its size class and the next allocation of that class takes
+// it, so a park that spawns and destroys the same kinds of things over and over stops asking the
+// heap.
 // Only storage is reused: every object is still constructed and destroyed as usual. Blocks are
 // kept for the run (as many as were ever alive at once). Single-threaded, like the world.
 #include <cstddef>

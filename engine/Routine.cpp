@@ -1,52 +1,24 @@
 #include "engine/Routine.h"
 
-#include <array>
 #include <cstdio>
 #include <exception>
 #include <new>
 #include <typeinfo>
 
+#include "engine/BlockPool.h"
 #include "engine/Component.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Time.h"
 
 namespace eng {
 
-// ---- coroutine frame pool ---------------------------------------------------------------------
-namespace {
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPoolFrames = false;  // let the sanitizer see every frame's lifetime
-#else
-constexpr bool kPoolFrames = true;
-#endif
-constexpr std::size_t kClassBytes = 64;
-constexpr std::size_t kClasses = 64;  // frames up to 4 KiB are pooled
-std::array<std::vector<void*>, kClasses>& pools() {
-    static std::array<std::vector<void*>, kClasses> p;
-    return p;
-}
-}  // namespace
+// ---- coroutine frames ---------------------------------------------------------------------------
+// Routines start all the time; their frames come from the engine's block pool, so a steady game
+// does not ask the heap for them.
 
-void* Routine::promise_type::operator new(std::size_t size) {
-    std::size_t cls = (size + kClassBytes - 1) / kClassBytes;
-    if (!kPoolFrames || cls >= kClasses) return ::operator new(size);
-    auto& pool = pools()[cls];
-    if (!pool.empty()) {
-        void* p = pool.back();
-        pool.pop_back();
-        return p;
-    }
-    return ::operator new(cls * kClassBytes);
-}
+void* Routine::promise_type::operator new(std::size_t size) { return blockpool::take(size); }
 
-void Routine::promise_type::operator delete(void* p, std::size_t size) {
-    std::size_t cls = (size + kClassBytes - 1) / kClassBytes;
-    if (!kPoolFrames || cls >= kClasses) {
-        ::operator delete(p);
-        return;
-    }
-    pools()[cls].push_back(p);
-}
+void Routine::promise_type::operator delete(void* p, std::size_t size) { blockpool::give(p, size); }
 
 void Routine::promise_type::unhandled_exception() {
     const char* owner = (entry && entry->owner) ? typeid(*entry->owner).name() : "?";

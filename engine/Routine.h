@@ -41,7 +41,7 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
-        // Frames come from a free list: routines start often and must not hit the heap in steady state.
+        // Frames come from the block pool: routines start often and must not hit the heap in steady state.
         static void* operator new(std::size_t size);
         static void operator delete(void* p, std::size_t size);
     };
