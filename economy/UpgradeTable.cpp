@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/Engine.h"
+#include "engine/NumberText.h"
 #include "engine/PreferenceStore.h"
 #include "frame/GameManager.h"
 #include "production/LevelStore.h"
@@ -28,8 +29,7 @@ bool parseInt(std::string_view s, int& out) {
 
 bool parseNumber(std::string_view s, float& out) {
     if (s.empty()) return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+    return eng::readDecimal(s, out);
 }
 
 // The fields of `text`, or false when one is not a number or there are fewer than `count`.
@@ -115,9 +115,8 @@ std::string JoinRecord(std::initializer_list<int> fields) {
 std::string RecordNumber(float value) {
     const float whole = std::round(value);
     if (std::fabs(value - whole) < 1e-4f) return std::to_string(static_cast<long long>(whole));
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return ec == std::errc() ? std::string(buf, end) : std::to_string(value);
+    char buf[eng::kShortestTextMax];
+    return std::string(buf, eng::writeShortest(buf, value));
 }
 
 }  // namespace fp

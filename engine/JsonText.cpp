@@ -6,18 +6,19 @@
 #include <limits>
 #include <utility>
 
+#include "engine/NumberText.h"
+
 namespace eng {
 
 namespace {
 
-// Shortest round-trip text from std::to_chars, plus ".0" on a whole value.
+// Shortest round-trip text, plus ".0" on a whole value.
 template <class F>
 std::string formatShortest(F value) {
     if (std::isnan(value)) return "0.0";
     if (std::isinf(value)) value = value > 0 ? std::numeric_limits<F>::max() : std::numeric_limits<F>::lowest();
-    char buf[64];
-    const auto result = std::to_chars(buf, buf + sizeof buf, value);
-    std::string out(buf, result.ptr);
+    char buf[kShortestTextMax];
+    std::string out(buf, writeShortest(buf, value));
     if (out.find_first_of(".e") == std::string::npos) out += ".0";
     return out;
 }

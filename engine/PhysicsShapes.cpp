@@ -1,11 +1,11 @@
 #include "engine/PhysicsShapes.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "engine/NumberText.h"
 #include "engine/Object.h"
 
 namespace eng {
@@ -124,8 +124,8 @@ float uprightSearch(float ay, float dy, float hy) {
         bool known = false;
     };
     thread_local Answer answers[16];
-    const std::uint32_t kay = std::bit_cast<std::uint32_t>(ay), kdy = std::bit_cast<std::uint32_t>(dy),
-                        khy = std::bit_cast<std::uint32_t>(hy);
+    const std::uint32_t kay = bitCast<std::uint32_t>(ay), kdy = bitCast<std::uint32_t>(dy),
+                        khy = bitCast<std::uint32_t>(hy);
     Answer& slot = answers[((kay * 0x9E3779B1u) ^ (kdy * 0x85EBCA77u) ^ (khy * 0xC2B2AE3Du)) >> 28];
     if (slot.known && slot.ay == kay && slot.dy == kdy && slot.hy == khy) return slot.mid;
     auto dist2 = [&](float t) {

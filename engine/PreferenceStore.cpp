@@ -1,6 +1,5 @@
 #include "engine/PreferenceStore.h"
 
-#include <bit>
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -11,6 +10,7 @@
 #include <sqlite3.h>
 
 #include "engine/DataFolder.h"
+#include "engine/NumberText.h"
 
 namespace eng {
 
@@ -93,7 +93,7 @@ bool quickCheck(sqlite3* db, std::string& why, int& code) {
 // in a double narrows back exactly).
 float storedFloat(sqlite3_stmt* s, int bitsColumn, int realColumn) {
     if (sqlite3_column_type(s, bitsColumn) == SQLITE_INTEGER)
-        return std::bit_cast<float>(static_cast<std::uint32_t>(sqlite3_column_int64(s, bitsColumn)));
+        return bitCast<float>(static_cast<std::uint32_t>(sqlite3_column_int64(s, bitsColumn)));
     return static_cast<float>(sqlite3_column_double(s, realColumn));
 }
 
@@ -268,10 +268,10 @@ bool PreferenceStore::fail(const char* action, const std::string& why) const {
 }
 
 std::string PreferenceStore::valueText(const Row& row) {
-    char buf[32];
+    char buf[kShortestTextMax];
     switch (row.type) {
         case static_cast<int>(Type::Int): return {buf, std::to_chars(buf, buf + sizeof buf, row.ival).ptr};
-        case static_cast<int>(Type::Float): return {buf, std::to_chars(buf, buf + sizeof buf, row.fval).ptr};
+        case static_cast<int>(Type::Float): return {buf, writeShortest(buf, row.fval)};
         default: return row.sval;
     }
 }
@@ -490,7 +490,7 @@ bool PreferenceStore::put(std::string_view key, const Row& value, std::string_vi
                 if (now->ival == value.ival) return true;
                 break;
             case Type::Float:
-                if (std::bit_cast<std::uint32_t>(now->fval) == std::bit_cast<std::uint32_t>(value.fval)) return true;
+                if (bitCast<std::uint32_t>(now->fval) == bitCast<std::uint32_t>(value.fval)) return true;
                 break;
             case Type::String:
                 if (now->sval == sval) return true;
@@ -510,7 +510,7 @@ bool PreferenceStore::put(std::string_view key, const Row& value, std::string_vi
             // SQLite keeps a REAL without a fraction as an integer (losing the sign of -0) and a NaN
             // as NULL; the float's bits beside it bring every value back exactly, while tools still
             // see the REAL.
-            sqlite3_bind_int64(s, 3, std::bit_cast<std::uint32_t>(value.fval));
+            sqlite3_bind_int64(s, 3, bitCast<std::uint32_t>(value.fval));
             sqlite3_bind_double(s, 4, static_cast<double>(value.fval));
             sqlite3_bind_null(s, 5);
             break;

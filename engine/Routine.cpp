@@ -31,16 +31,20 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
-    if (auto c = h.promise().continuation) return c;
-    return std::noop_coroutine();
+void Routine::promise_type::FinalAwaiter::await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
+    promise_type& p = h.promise();
+    if (!p.continuation || !p.entry) return;
+    p.entry->leaf = p.continuation;
+    p.entry->handedOver = true;
 }
 
-std::coroutine_handle<> Routine::Awaiter::await_suspend(Handle parent) noexcept {
-    child.promise().entry = parent.promise().entry;
+void Routine::Awaiter::await_suspend(Handle parent) noexcept {
+    RoutineEntry* e = parent.promise().entry;
+    child.promise().entry = e;
     child.promise().continuation = parent;
-    return child;
+    if (!e) return;  // outside the scheduler nothing resumes: it stays suspended, like a wait
+    e->leaf = child;
+    e->handedOver = true;
 }
 
 void WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
@@ -131,7 +135,7 @@ void RoutineScheduler::stopEverything() {
         if (e.alive && !e.resuming) finish(e);
 }
 
-void RoutineScheduler::suspend(RoutineEntry& e, std::coroutine_handle<> leaf, const WaitAwaiter& w) {
+void RoutineScheduler::suspend(RoutineEntry& e, coro::coroutine_handle<> leaf, const WaitAwaiter& w) {
     e.leaf = leaf;
     e.wait = w.kind;
     e.check = w.check;
@@ -147,7 +151,10 @@ void RoutineScheduler::suspend(RoutineEntry& e, std::coroutine_handle<> leaf, co
 void RoutineScheduler::resume(RoutineEntry& e) {
     e.wait = WaitKind::None;
     e.resuming = true;
-    e.leaf.resume();
+    do {
+        e.handedOver = false;
+        e.leaf.resume();
+    } while (e.handedOver && !e.stopRequested);
     e.resuming = false;
     if (e.stopRequested || e.root.done()) finish(e);
 }

@@ -11,10 +11,11 @@
 //
 // A routine stops when its handle is stopped, when its component is destroyed, or when its
 // object leaves the active hierarchy; disabling only the component does not stop it.
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+
+#include "engine/Coroutine.h"
 
 namespace eng {
 
@@ -29,13 +30,14 @@ public:
         // g++ 12 would otherwise try to build the promise from the coroutine's arguments.
         promise_type() = default;
         RoutineEntry* entry = nullptr;              // the scheduler slot of the outermost routine
-        std::coroutine_handle<> continuation;       // the routine awaiting this one, if nested
+        coro::coroutine_handle<> continuation;       // the routine awaiting this one, if nested
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        // A finished nested routine hands its caller back to the scheduler, which resumes it at once.
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            void await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -45,7 +47,7 @@ public:
         static void* operator new(std::size_t size);
         static void operator delete(void* p, std::size_t size);
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : h_(h) {}
@@ -64,11 +66,13 @@ public:
     bool valid() const { return bool(h_); }
     Handle release() { return std::exchange(h_, {}); }
 
-    // Awaiting a routine from another runs it in place until it ends.
+    // Awaiting a routine from another runs it in place until it ends. The hand-over goes through
+    // the scheduler's resume loop rather than a tail call, so nesting needs no tail-call support
+    // from the target and the stack stays flat however deep routines nest.
     struct Awaiter {
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
-        std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        void await_suspend(Handle parent) noexcept;
         void await_resume() const noexcept {}
     };
     Awaiter operator co_await() && noexcept { return Awaiter{h_}; }

@@ -17,13 +17,14 @@ class RoutineScheduler;
 struct RoutineEntry {
     RoutineScheduler* scheduler = nullptr;
     Routine::Handle root;                 // owns the outermost coroutine frame
-    std::coroutine_handle<> leaf;         // the innermost coroutine, resumed when the wait ends
+    coro::coroutine_handle<> leaf;         // the innermost coroutine, resumed when the wait ends
     Component* owner = nullptr;
     std::uint32_t generation = 1;
     std::uint32_t index = 0;
     bool alive = false;
     bool resuming = false;
     bool stopRequested = false;         // stopped from inside its own step: goes when it suspends
+    bool handedOver = false;            // `leaf` changed to a nested routine or its caller: resume again
     WaitKind wait = WaitKind::None;
     double until = 0;                     // time at which a seconds wait ends
     std::uint64_t frame = 0;              // frame at which the wait began
@@ -51,7 +52,7 @@ public:
     std::size_t runningCount() const { return liveCount_; }
 
     // Called by the awaiters.
-    void suspend(RoutineEntry& e, std::coroutine_handle<> leaf, const WaitAwaiter& w);
+    void suspend(RoutineEntry& e, coro::coroutine_handle<> leaf, const WaitAwaiter& w);
 
 private:
     void resume(RoutineEntry& e);

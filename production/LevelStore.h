@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/NumberText.h"
 #include "engine/PreferenceStore.h"
 #include "frame/GameManager.h"
 
@@ -62,8 +63,7 @@ inline int recordInt(const std::vector<std::string_view>& f, std::size_t i, int 
 inline float recordFloat(const std::vector<std::string_view>& f, std::size_t i, float def) {
     if (i >= f.size()) return def;
     float v = 0;
-    auto [end, ec] = std::from_chars(f[i].data(), f[i].data() + f[i].size(), v);
-    return ec == std::errc() && end == f[i].data() + f[i].size() ? v : def;
+    return eng::readDecimal(f[i], v) ? v : def;
 }
 
 }  // namespace fp::production

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "engine/NumberText.h"
+
 namespace app {
 
 namespace {
@@ -20,8 +22,8 @@ std::optional<T> parseWhole(std::string_view text) {
 
 template <class T>
 std::optional<T> parseFinite(std::string_view text) {
-    auto v = parseWhole<T>(text);
-    if (!v || !std::isfinite(*v)) return std::nullopt;
+    T v{};
+    if (!eng::readDecimal(text, v)) return std::nullopt;
     return v;
 }
 

@@ -1,8 +1,8 @@
 // The preference store inside frames: one transaction per frame, writes of unchanged values left
 // out, other programs' changes taken in at the next frame, and a commit that fails undone and told.
 #include "engine/PreferenceStore.h"
+#include "engine/NumberText.h"
 
-#include <bit>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -69,7 +69,7 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+std::uint32_t bits(float f) { return eng::bitCast<std::uint32_t>(f); }
 
 // The default SQLite file system, watched: it counts the times a connection takes the log's write
 // lock (a transaction that may write), and its writes fail as on a full disk while `full` is set.
@@ -173,7 +173,7 @@ TEST_F(PreferenceStoreBatch, FrameWritesAreReadAtOnceAndReachTheFileWhenTheFrame
 
 TEST_F(PreferenceStoreBatch, AWriteOfWhatTheKeyHoldsLeavesTheFileAlone) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float otherNan = std::bit_cast<float>(bits(nan) | 1u);
+    const float otherNan = eng::bitCast<float>(bits(nan) | 1u);
     struct Case {
         const char* write;
         std::function<bool(PreferenceStore&)> run;
