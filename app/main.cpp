@@ -17,6 +17,12 @@
 #include "app/desktop/DesktopApp.h"
 #define FP_MAIN_HAS_WINDOW 1
 #endif
+#ifdef __EMSCRIPTEN__
+#include <memory>
+#ifdef FP_MAIN_HAS_WINDOW
+#include "app/web/BrowserLoop.h"
+#endif
+#endif
 
 #ifndef FP_CONTENT_DIR
 #define FP_CONTENT_DIR "content"
@@ -59,10 +65,19 @@ int main(int argc, char** argv) {
         window.stats = args->stats;
         if (args->windowWidth) window.width = *args->windowWidth;
         if (args->windowHeight) window.height = *args->windowHeight;
-        window.inputPhase = [&](double runSeconds) { session->inputPhase(runSeconds); };
-        window.betweenFrames = [&](double runSeconds) {
-            session->timeline().runBetweenFrames(session->engine(), runSeconds);
-        };
+        app::GameSession* s = session.get();
+        window.inputPhase = [s](double runSeconds) { s->inputPhase(runSeconds); };
+        window.betweenFrames = [s](double runSeconds) { s->timeline().runBetweenFrames(s->engine(), runSeconds); };
+#ifdef __EMSCRIPTEN__
+        window.paceFrames = false;
+        auto desktop = std::make_unique<desk::DesktopApp>(session->engine(), std::move(window));
+        if (!desktop->open(&error)) {
+            std::fprintf(stderr, "floatpark: cannot draw in this page: %s\n", error.c_str());
+            return 2;
+        }
+        web::runInBrowser(std::move(session), std::move(desktop));
+        return 0;
+#else
         desk::DesktopApp desktop(session->engine(), std::move(window));
         if (!desktop.open(&error)) {
             // As runDesktop: status 2, with a hint, rather than a silent endless run without a window.
@@ -70,6 +85,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         return session->finish(desktop.run());
+#endif
     }
 #endif
     status = app::HeadlessRunner(*session, args->seconds, args->progress).run();

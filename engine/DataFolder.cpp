@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -62,12 +63,30 @@ int renameNoReplace(const fs::path& from, const fs::path& to) {
     if (errno != EINVAL && errno != ENOSYS) return -1;
 #endif
     // The file system cannot refuse a replacing rename: a hard link can (it fails on an existing name).
-    if (::link(from.c_str(), to.c_str()) != 0) return -1;
-    ::unlink(from.c_str());
-    return 0;
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return 0;
+    }
+    if (errno != ENOSYS && errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) return -1;
+    // Neither (a browser's in-memory file system): only this game's one thread touches the
+    // folder there, so looking first and then renaming cannot race.
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from.c_str(), to.c_str());
 }
 
+void (*dataWrittenHook)() = nullptr;
+
 }  // namespace
+
+void setDataWrittenHook(void (*hook)()) { dataWrittenHook = hook; }
+
+void notifyDataWritten() {
+    if (dataWrittenHook) dataWrittenHook();
+}
 
 fs::path resolveDataFolder(const std::optional<std::string>& dataDirOption, std::string* error) {
     fs::path folder;
@@ -115,6 +134,7 @@ bool writeFileAtomically(const fs::path& file, std::string_view bytes, std::stri
         return false;
     }
     syncFolder(file.parent_path());
+    notifyDataWritten();
     return true;
 }
 

@@ -21,6 +21,12 @@ std::filesystem::path resolveDataFolder(const std::optional<std::string>& dataDi
 // `error` naming the file and the cause, when any step fails (the old file is then untouched).
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string* error);
 
+// Where the data folder is only a copy of lasting storage (a browser's), the host copies it back
+// after each write that must outlast the game: every replaced file and every committed batch of
+// preferences call the hook set here. Native builds set none.
+void setDataWrittenHook(void (*hook)());
+void notifyDataWritten();
+
 // The whole content of `file`, byte for byte (no line-end conversion); nullopt, with `error`
 // naming the file and the cause, when it cannot be read (missing included).
 std::optional<std::string> readFile(const std::filesystem::path& file, std::string* error);

@@ -403,6 +403,7 @@ bool PreferenceStore::commit() {
         // transaction, four fcntl calls). Anything else leaves the asking to the next look.
         const LogHeader after = readLogHeader();
         if (logIndex_ && before == seenHeader_ && after[2] == before[2] + 1) seenHeader_ = after;
+        notifyDataWritten();
         return true;
     }
     fail("save the preferences written in this frame", why);

@@ -294,7 +294,7 @@ bool DesktopApp::step() {
         engine_.clock().advance(dt);
         runClock_ += dt;
         if (options_.betweenFrames) options_.betweenFrames(runClock_);
-        if (options_.fixedFrameSeconds <= 0) SDL_Delay(16);
+        if (options_.fixedFrameSeconds <= 0 && options_.paceFrames) SDL_Delay(16);
         return !ended();
     }
 
@@ -310,7 +310,7 @@ bool DesktopApp::step() {
     ctx_->swap();
     if (options_.betweenFrames) options_.betweenFrames(runClock_);
 
-    if (options_.fixedFrameSeconds <= 0) {
+    if (options_.fixedFrameSeconds <= 0 && options_.paceFrames) {
         // Without vsync (offscreen, some drivers) hold the frame rate the game asks for, 60 by default.
         const int fps = engine_.time().targetFrameRate > 0 ? engine_.time().targetFrameRate : 60;
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;

@@ -63,6 +63,7 @@ struct DesktopOptions {
 
     // ---- for tests and tools ----
     double fixedFrameSeconds = 0;            // > 0: frames of exactly this many seconds, no pacing
+    bool paceFrames = true;                  // false where the host paces frames (a browser): never sleep
     int maxFrames = 0;                       // > 0: the run ends after this many frames
     bool vsync = true;
     bool forceDesktopGl = false;             // skip the OpenGL ES attempt

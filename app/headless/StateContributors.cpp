@@ -98,6 +98,7 @@ void levelManager(json& dump, eng::Engine&) {
 
 void playerStack(json& dump, eng::Engine& engine) {
     eng::Object* player = engine.world().findWithTag("Player");
+    if (player) dump["playerPosition"] = vec(player->position());
     const fp::PlayerInventory* inv = player ? player->get<fp::PlayerInventory>() : nullptr;
     if (!inv) return;
     dump["carried"] = kinds(inv->items);

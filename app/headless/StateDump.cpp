@@ -41,6 +41,7 @@ nlohmann::json StateDump::skeleton() {
         {"scene", {{"index", -1}, {"name", ""}}},
         {"playerLevel", 1},
         {"wallet", 0},
+        {"playerPosition", json::array()},
         {"carried", json::array()},
         {"carryCapacity", 0},
         {"time", 0.0},

@@ -8,6 +8,7 @@
 //   scene {index, name}    build index (-1 before any scene) and name        number, string
 //   playerLevel            the stored level                                   number
 //   wallet                 money the player holds                             number
+//   playerPosition         where the player stands [x, y, z]; [] without one  [number]
 //   carried                kinds on the player's stack, bottom first          [string]
 //   carryCapacity          items the player can carry                         number
 //   time                   the level clock, seconds                           number
