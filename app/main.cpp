@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
         window.betweenFrames = [s](double runSeconds) { s->timeline().runBetweenFrames(s->engine(), runSeconds); };
 #ifdef __EMSCRIPTEN__
         window.paceFrames = false;
+        window.onEscape = [] {};  // a page is left by the browser, not by a key
         auto desktop = std::make_unique<desk::DesktopApp>(session->engine(), std::move(window));
         if (!desktop->open(&error)) {
             std::fprintf(stderr, "floatpark: cannot draw in this page: %s\n", error.c_str());

@@ -4,6 +4,8 @@
 set(FP_WEB_LINK_COMMON -fexceptions -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB)
 
 if(FP_DESKTOP)
+  file(WRITE "${CMAKE_BINARY_DIR}/web-library-functions.rsp"
+       "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$autoResumeAudioContext,$dynCall]\n")
   file(GLOB FP_WEB_SOURCES CONFIGURE_DEPENDS app/web/*.cpp)
   target_sources(floatpark PRIVATE ${FP_WEB_SOURCES})
   set(FP_SITE "${CMAKE_BINARY_DIR}/site")
@@ -12,8 +14,9 @@ if(FP_DESKTOP)
   target_link_options(floatpark PRIVATE ${FP_WEB_LINK_COMMON}
     -sENVIRONMENT=web -sEXIT_RUNTIME=0
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1
-    # SDL's audio resumes the browser's audio context on the first touch, click or key.
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]"
+    # SDL's audio resumes the browser's audio context on the first touch, click or key. The names
+    # start with '$', which the link command line would escape: they go through a response file.
+    "@${CMAKE_BINARY_DIR}/web-library-functions.rsp"
     "-sEXPORTED_FUNCTIONS=[\"_main\",\"_fp_web_state\",\"_fp_web_stored\",\"_fp_web_store_now\"]"
     "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\",\"UTF8ToString\",\"addRunDependency\",\"removeRunDependency\"]"
     -lidbfs.js

@@ -54,7 +54,9 @@ void frame(void*) {
 }  // namespace
 
 void runInBrowser(std::unique_ptr<app::GameSession> session, std::unique_ptr<desk::DesktopApp> desktop) {
-    run = new BrowserRun{std::move(session), std::move(desktop)};
+    run = new BrowserRun;
+    run->session = std::move(session);
+    run->desktop = std::move(desktop);
     eng::setDataWrittenHook(&markWritten);
     // Whatever the start wrote (a fresh store, a restored save) is lasting from the first frame.
     run->written = true;

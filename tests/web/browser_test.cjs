@@ -12,7 +12,7 @@ const assert = require('node:assert');
 const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
-const { serveSite } = require('./serve.cjs');
+const { serveSite } = require('../../web/serve.cjs');
 
 const site = path.resolve(process.env.FP_SITE || path.join(__dirname, '../../build/web/site'));
 const { chromium } = require(process.env.FP_PLAYWRIGHT || 'playwright-core');
@@ -60,7 +60,7 @@ async function openGame(context, query = '') {
   page.on('pageerror', (e) => problems.push(String(e)));
   page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
   await page.goto(`${server.url}/${query}`);
-  await page.waitForFunction(() => window.Module && Module._fp_web_state &&
+  await page.waitForFunction(() => window.Module && Module.calledRun &&
     JSON.parse(Module.UTF8ToString(Module._fp_web_state())).scene.name.startsWith('Level'), null, { timeout: 120000 });
   return { page, problems };
 }
@@ -82,11 +82,8 @@ async function distinctColours(page, png) {
   }, png.toString('base64'));
 }
 
-async function waitGameSeconds(page, seconds) {
-  const start = (await state(page)).time;
-  await page.waitForFunction((t0, s) => JSON.parse(Module.UTF8ToString(Module._fp_web_state())).time >= t0 + s,
-    [start, seconds], { timeout: 120000, polling: 100 }).catch(() => {});
-}
+// Lets the page draw a few frames (the level clock only starts with the first move).
+const settle = (page) => page.waitForTimeout(1500);
 
 // A finger put down, dragged and held through the browser's own touch events.
 async function touchDrag(page, from, to, holdMs) {
@@ -108,7 +105,7 @@ test('the page loads and draws level 1 on a phone held upright and on a desktop'
     const { page, problems } = await openGame(context);
     const s = await state(page);
     assert.strictEqual(s.scene.name, 'Level1', `${name}: a fresh game starts on level 1`);
-    await waitGameSeconds(page, 2);
+    await settle(page);
     const shot = await page.screenshot();
     if (process.env.FP_SHOTS) fs.writeFileSync(path.join(process.env.FP_SHOTS, `web-${name}.png`), shot);
     const colours = await distinctColours(page, shot);
@@ -121,7 +118,7 @@ test('the page loads and draws level 1 on a phone held upright and on a desktop'
 test('a touch drag walks the player, and a reload keeps the wallet and the level', async () => {
   const context = await browser.newContext(phone);
   const { page, problems } = await openGame(context);
-  await waitGameSeconds(page, 1);
+  await settle(page);
   const before = await state(page);
   const cx = phone.viewport.width / 2, cy = phone.viewport.height * 0.7;
   await touchDrag(page, { x: cx, y: cy }, { x: cx, y: cy - 90 }, 1500);
@@ -132,7 +129,7 @@ test('a touch drag walks the player, and a reload keeps the wallet and the level
 
   // Let the autopilot earn something, so that the wallet differs from a fresh game's.
   await page.goto(`${server.url}/?autopilot`);
-  await page.waitForFunction(() => window.Module && Module._fp_web_state, null, { timeout: 120000 });
+  await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 120000 });
   const fresh = before.wallet;
   await page.waitForFunction((w0) => {
     const s = JSON.parse(Module.UTF8ToString(Module._fp_web_state()));
@@ -148,7 +145,7 @@ test('a touch drag walks the player, and a reload keeps the wallet and the level
     return { wallet: s.wallet, level: s.playerLevel, scene: s.scene.name };
   });
   await page.goto(`${server.url}/`);
-  await page.waitForFunction(() => window.Module && Module._fp_web_state &&
+  await page.waitForFunction(() => window.Module && Module.calledRun &&
     JSON.parse(Module.UTF8ToString(Module._fp_web_state())).scene.name.startsWith('Level'), null, { timeout: 120000 });
   const back = await state(page);
   assert.notStrictEqual(kept.wallet, fresh, 'the autopilot earned or spent something');
