@@ -141,6 +141,18 @@ bool inWalMode(sqlite3* db) {
     return wal;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a browser the data folder is copied to lasting storage file by file, between frames and over
+// several of them. One file that holds every commit is a sound copy whenever it is read; a database
+// and its write-ahead log read at different moments are not (a checkpoint in between mixes two
+// states). No other process shares the file there, so the log would buy nothing.
+constexpr const char* kJournalMode = "PRAGMA journal_mode=DELETE";
+#else
+// The write-ahead log with NORMAL sync keeps each commit safe from a crash of the game at the
+// cost of an append, not a full sync per commit.
+constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
+#endif
+
 // The log index (the -shm file every connection to the database maps). Its first 48 bytes are a
 // header that each commit of any connection rewrites (a change counter and checksums among them),
 // readable without a lock or a system call. Null when the database has none (not in WAL mode).
@@ -186,9 +198,7 @@ sqlite3* PreferenceStore::openDatabase(const std::string& name, std::unique_ptr<
     sqlite3_extended_result_codes(db, 1);
     // Another process (`floatpark prefs`) may hold the file for a moment.
     sqlite3_busy_timeout(db, 2000);
-    // The write-ahead log with NORMAL sync keeps each commit safe from a crash of the game at the
-    // cost of an append, not a full sync per commit.
-    if (!exec(db, "PRAGMA journal_mode=WAL", why, code) || !exec(db, "PRAGMA synchronous=NORMAL", why, code) ||
+    if (!exec(db, kJournalMode, why, code) || !exec(db, "PRAGMA synchronous=NORMAL", why, code) ||
         !quickCheck(db, why, code) || !exec(db, kSchema, why, code))
         return failed();
     if (sqlite3_db_readonly(db, "main") == 1) {

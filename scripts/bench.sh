@@ -9,3 +9,8 @@ for b in "$root"/build/release/bench_*; do
   echo "== $(basename "$b")"
   "$b" "$@"
 done
+# The autopilot's speed under node beside the native one, when the web build is there.
+if [ -f "$root/build/web/node/floatpark_node.js" ]; then
+  echo "== web_speed"
+  "$root/bench/web_speed.sh"
+fi

@@ -16,7 +16,7 @@ ctest --output-on-failure --no-tests=error -j "$jobs"
 # The web build is tested when it is there (scripts/web.sh makes it); CI has none.
 if [ "$flavour" = release ] && [ -f "$root/build/web/CMakeCache.txt" ]; then
   echo "Web build found in build/web: rebuilding it and running the browser and node tests"
-  NODE_PATH=/usr/share/nodejs cmake --build "$root/build/web" -j "$jobs"
+  "$root/scripts/web.sh" --build-only
   "$root/scripts/web/test.sh" "$root/build/release/floatpark"
 else
   echo "Web tests skipped: no web build in build/web (scripts/web.sh builds it)"

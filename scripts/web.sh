@@ -18,8 +18,9 @@ done
 case "$port" in ''|*[!0-9]*) echo "web.sh: --port takes a number, not '$port'" >&2; exit 2 ;; esac
 
 prefix="$("$root/scripts/web/deps.sh" | tail -n 1)"
-# Debian's emscripten tools run on the machine's node; its own modules (acorn) live here.
-export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+# emscripten's writable cache and the node modules its tools need, as the libraries were built.
+# shellcheck source=/dev/null
+. "$(dirname "$prefix")/env.sh"
 build="$root/build/web"
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DFP_WEB_PREFIX="$prefix" >/dev/null
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -12,10 +12,11 @@ for f in "$native" "$node_game" "$site/floatpark.js"; do
   [ -e "$f" ] || { echo "web tests: $f is missing (scripts/web.sh builds the web build)" >&2; exit 1; }
 done
 sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
+# What is missing by the command it gives: node and npm may come from elsewhere than Debian.
 need=()
-for p in nodejs npm chromium-headless-shell; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
-done
+command -v node >/dev/null || need+=(nodejs)
+command -v npm >/dev/null || need+=(npm)
+command -v chromium-headless-shell >/dev/null || command -v chromium >/dev/null || need+=(chromium-headless-shell)
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}"
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}"

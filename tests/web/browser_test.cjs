@@ -86,7 +86,7 @@ async function distinctColours(page, png) {
 const settle = (page) => page.waitForTimeout(1500);
 
 // A finger put down, dragged and held through the browser's own touch events.
-async function touchDrag(page, from, to, holdMs) {
+async function touchDrag(page, from, to, holdMs, shot) {
   const cdp = await page.context().newCDPSession(page);
   const point = (p) => [{ x: p.x, y: p.y, id: 1 }];
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
@@ -96,6 +96,7 @@ async function touchDrag(page, from, to, holdMs) {
     await page.waitForTimeout(30);
   }
   await page.waitForTimeout(holdMs);
+  if (shot) fs.writeFileSync(shot, await page.screenshot());
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
@@ -121,7 +122,8 @@ test('a touch drag walks the player, and a reload keeps the wallet and the level
   await settle(page);
   const before = await state(page);
   const cx = phone.viewport.width / 2, cy = phone.viewport.height * 0.7;
-  await touchDrag(page, { x: cx, y: cy }, { x: cx, y: cy - 90 }, 1500);
+  await touchDrag(page, { x: cx, y: cy }, { x: cx, y: cy - 90 }, 1500,
+                  process.env.FP_SHOTS && path.join(process.env.FP_SHOTS, 'web-phone-touch.png'));
   const after = await state(page);
   const moved = Math.hypot(after.playerPosition[0] - before.playerPosition[0],
                            after.playerPosition[2] - before.playerPosition[2]);

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Game seconds per wall second of the autopilot, native and under node, in one run (the same
 # seed and game time, one after the other, so both see the same machine).
-# Usage: scripts/web/speed.sh [game seconds] (default 600)
+# Usage: bench/web_speed.sh [game seconds] (default 600)
 set -euo pipefail
-root="$(cd "$(dirname "$0")/../.." && pwd)"
+root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-600}"
 native="$root/build/release/floatpark"
 node_game="$root/build/web/node/floatpark_node.js"
