@@ -116,18 +116,37 @@ test('the page loads and draws level 1 on a phone held upright and on a desktop'
   }
 });
 
-test('a touch drag walks the player, and a reload keeps the wallet and the level', async () => {
+// The mouse held down and dragged, as on a desktop.
+async function mouseDrag(page, from, to, holdMs) {
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  await page.mouse.move(to.x, to.y, { steps: 10 });
+  await page.waitForTimeout(holdMs);
+  await page.mouse.up();
+}
+
+const walked = (a, b) => Math.hypot(b.playerPosition[0] - a.playerPosition[0], b.playerPosition[2] - a.playerPosition[2]);
+
+test('a touch drag on a phone and a mouse drag on a desktop walk the player', async () => {
+  for (const [name, options, drag] of [['touch', phone, touchDrag], ['mouse', desktop, mouseDrag]]) {
+    const context = await browser.newContext(options);
+    const { page, problems } = await openGame(context);
+    await settle(page);
+    const before = await state(page);
+    const cx = options.viewport.width / 2, cy = options.viewport.height * 0.7;
+    const shot = name === 'touch' && process.env.FP_SHOTS && path.join(process.env.FP_SHOTS, 'web-phone-touch.png');
+    await drag(page, { x: cx, y: cy }, { x: cx, y: cy - 90 }, 1500, shot);
+    const moved = walked(before, await state(page));
+    assert.ok(moved > 1, `${name}: the player moved ${moved.toFixed(2)} m under a 1.5 s drag`);
+    assert.deepStrictEqual(problems, [], `${name}: the page reported errors`);
+    await context.close();
+  }
+});
+
+test('a reload keeps the wallet and the level', async () => {
   const context = await browser.newContext(phone);
   const { page, problems } = await openGame(context);
-  await settle(page);
   const before = await state(page);
-  const cx = phone.viewport.width / 2, cy = phone.viewport.height * 0.7;
-  await touchDrag(page, { x: cx, y: cy }, { x: cx, y: cy - 90 }, 1500,
-                  process.env.FP_SHOTS && path.join(process.env.FP_SHOTS, 'web-phone-touch.png'));
-  const after = await state(page);
-  const moved = Math.hypot(after.playerPosition[0] - before.playerPosition[0],
-                           after.playerPosition[2] - before.playerPosition[2]);
-  assert.ok(moved > 1, `the player moved ${moved.toFixed(2)} m under a 1.5 s drag`);
 
   // Let the autopilot earn something, so that the wallet differs from a fresh game's.
   await page.goto(`${server.url}/?autopilot`);
