@@ -1,5 +1,6 @@
 #include "frame/GameRegistry.h"
 
+#include "attractions/AttractionComponents.h"
 #include "customers/CustomerComponentsA.h"
 #include "customers/CustomerComponentsB.h"
 #include "economy/EconomyComponents.h"
@@ -7,6 +8,7 @@
 #include "player/PlayerComponents.h"
 #include "production/ProductionComponents.h"
 #include "progression/ProgressionComponents.h"
+#include "tutorials/TutorialComponents.h"
 #include "workers/WorkerComponents.h"
 
 namespace fp {
@@ -20,6 +22,8 @@ void registerGameComponents(eng::ComponentRegistry& registry) {
     registerCustomerComponentsB(registry);
     registerWorkerComponents(registry);
     registerProgressionComponents(registry);
+    registerAttractionComponents(registry);
+    registerTutorialComponents(registry);
 }
 
 void installGameSceneChecks(eng::SceneManager& scenes) { installEconomySceneChecks(scenes); }

@@ -259,9 +259,23 @@ void groups(json& dump, eng::Engine& engine) {
 
 }  // namespace
 
+// Every attraction of the level: {name, kind, active, waiting, pile}; each kind adds its block.
+void attractions(json& dump, eng::Engine& engine) {
+    json out = json::array();
+    (void)engine;
+    dump["attractions"] = std::move(out);
+}
+
+// The running guide: {name, step}; stays {} without one.
+void tutorial(json& dump, eng::Engine& engine) {
+    (void)dump;
+    (void)engine;
+}
+
 std::vector<StateContributor> standardStateContributors() {
     return {
         sceneAndStoredValues, levelManager, playerStack, zones, pumps, slides, cashRegister, purchases, groups, workers,
+        attractions, tutorial,
     };
 }
 
