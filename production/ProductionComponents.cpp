@@ -11,6 +11,7 @@
 #include "production/PumpObject.h"
 #include "production/RawManager.h"
 #include "production/Trash.h"
+#include "production/VipFloatProducer.h"
 
 namespace fp {
 
@@ -24,6 +25,7 @@ void registerProductionComponents(eng::ComponentRegistry& registry) {
     registry.add<PumpObject>("PumpObject");
     registry.add<ProductSkinManager>("ProductSkinManager");
     registry.add<PumpManager>("PumpManager");
+    registry.add<VipFloatProducer>("VipFloatProducer");
 
     // Pumps that are inactive at the manager's wake-up (not yet bought) are not found.
 }

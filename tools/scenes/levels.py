@@ -54,6 +54,10 @@ LEVELS = {
             spots=["DropSlide", "VipPump", "PlayerPool"], customers=rewards(240)),
 }
 
+# Percent chance that a group is a VIP group, in the levels with a VIP pump (none elsewhere: a VIP
+# who never gets a unicorn would hold its slide for ever).
+VIP_CHANCE = 5
+
 GROUND = 60
 PLAYER_AT = (-4, 0, 1.5)
 START_MONEY_AT = (1, 0, 1.5)    # east of the player, clear of the zones (the notes scatter about a unit)
@@ -104,6 +108,45 @@ def reserved(name, pos, label, size):
         zone_pad("#ffffff", size),
         obj("Label", pos=(0, 0.1, 0), rot=(90, 0, 0), comps=[
             comp("TextLabel", text=label, fontSize=0.6, color="#0277bd", billboard=False)]),
+    ])
+
+
+VIP_PUMP_ZONE_Z = 2.6  # the zone in front of the VIP pump (+z), like a pump's zones
+
+
+def vip_pump(pos):
+    """The hand pump of the unicorn float: standing still in its zone, the player walks to the
+    wait point in front of it, works the handle three times and gets one unicorn."""
+    p = "/VipPump/"
+    return obj("VipPump", pos=pos, comps=[
+        comp("VipFloatProducer", pumpWaitPos=p + "WaitPoint", pumpPos=p + "Building/Tank",
+             pumpHandle=p + "Building/Handle", inputObject=p + "Building/DeflatedUnicorn",
+             outputObject=T + "FloatUnicorn", isActive=True, particleEffect=p + "VipFx:ParticleEffect",
+             spawnPos=p + "SpawnPoint", pumpSound="pump"),
+        comp("AudioSource"),
+    ], children=[
+        obj("Building", children=[
+            shape("Base", "box", "#eceff1", pos=(0, 0.15, 0), scale=(2.2, 0.3, 2.2)),
+            shape("Tank", "cylinder", "#f48fb1", pos=(0, 1.0, 0), scale=(1.6, 0.7, 1.6)),
+            shape("Band", "cylinder", "#ffd600", pos=(0, 1.2, 0), scale=(1.65, 0.12, 1.65)),
+            obj("Handle", pos=(0, 2.4, 0), children=[
+                shape("Rod", "cylinder", "#90a4ae", pos=(0, -0.2, 0), scale=(0.12, 0.45, 0.12)),
+                shape("Grip", "capsule", "#e040fb", pos=(0, 0.25, 0), rot=(0, 0, 90), scale=(0.2, 0.45, 0.2)),
+            ]),
+            # The deflated unicorn lies on the tank while a float is offered.
+            obj("DeflatedUnicorn", pos=(0, 1.75, 0), children=[
+                shape("Flat", "box", "#f8bbd0", scale=(1.1, 0.08, 1.1)),
+                shape("Horn", "cone", "#ffd600", pos=(0, 0.12, 0.35), rot=(60, 0, 0), scale=(0.1, 0.25, 0.1)),
+            ]),
+        ]),
+        obj("Footing", comps=solid((2.2, 2.2, 2.2), (0, 1.1, 0))),
+        obj("Sign", pos=(0, 3.4, 0), comps=[comp("SpriteLabel", sprite="unicorn", size=[1, 1])]),
+        obj("VipPumpZone", tag="VipPumpArea", pos=(0, 0, VIP_PUMP_ZONE_Z),
+            comps=[box_collider((2.6, 2, 2.2), (0, 1, 0), trigger=True)],
+            children=[zone_pad("#f8bbd0", (2.6, 2.2))]),
+        obj("WaitPoint", pos=(0, 0, 1.9)),
+        obj("SpawnPoint", pos=(0, 1.3, 1.2)),
+        inst("PumpEffect", name="VipFx", pos=(0, 1.3, 1.2)),
     ])
 
 
@@ -181,7 +224,8 @@ def scene(n):
     level = LEVELS[n]
     consumer_manager = comp(
         "ConsumerManager", enabled=False, spawnDelay=3, consumerGroup=T + "ConsumerGroup", spawnPos="/CustomerSpawn",
-        onboardingLimit=0, vipChance=0, consumerSpawnCount=0, **level.get("customers", {}))
+        onboardingLimit=0, vipChance=VIP_CHANCE if "VipPump" in level["spots"] else 0, consumerSpawnCount=0,
+        **level.get("customers", {}))
     manager = game_manager(False, consumer_manager)
     if level.get("next_bonus"):
         manager["components"][1]["isNextLevelBonus"] = True  # into bonus scene 0 in the bonus cohorts
@@ -222,7 +266,8 @@ def scene(n):
         obj("CustomerSpawn", pos=PLACES["spawn"]),
         obj("ExitLocation", tag="ExitLocation", pos=PLACES["exit"]),
         entrance((PLACES["exit"][0], 0, PLACES["exit"][2] - 0.6)),
-        obj("Reserved", children=[reserved(s, *SPOTS[s]) for s in level["spots"]]),
+        *([vip_pump(SPOTS["VipPump"][0])] if "VipPump" in level["spots"] else []),
+        obj("Reserved", children=[reserved(s, *SPOTS[s]) for s in level["spots"] if s != "VipPump"]),
         obj("Decor", children=[
             palm("PalmA", (-27.5, 0, -27)),
             palm("PalmB", (-27, 0, 26.5), lean=6),
