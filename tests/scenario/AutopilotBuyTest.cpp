@@ -29,6 +29,7 @@
 #include "economy/Money.h"
 #include "economy/MoneyBoxBreaker.h"
 #include "economy/MoneyBoxDeposit.h"
+#include "economy/ProducerUpgrade.h"
 #include "economy/Purchase.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Collider.h"
@@ -232,6 +233,8 @@ TEST(AutopilotBuy, WithMoneyToSpareBuysUnlocksThenAnUpgradeThenTheLevel) {
     Folder folder;
     BotRun run(folder.root / "data", 600);
     ASSERT_TRUE(run.ok());
+    // Past the first level's guide, which opens the zones in its own order.
+    run.engine().prefs().setInt("Tutorial", 18);
     run.runUntil([&] { return run.sceneIndex() == 1 && run.engine().world().findWithTag("Player"); });
     eng::Object* player = run.engine().world().findWithTag("Player");
     ASSERT_TRUE(player);
@@ -240,12 +243,13 @@ TEST(AutopilotBuy, WithMoneyToSpareBuysUnlocksThenAnUpgradeThenTheLevel) {
     const std::vector<std::string> order = purchaseOrder(run.events());
     std::string all;
     for (const auto& w : order) all += w + " ";
-    ASSERT_EQ(order.size(), 5u) << all;
+    // The guide's one-level upgrades (50 each) are both bought before the level.
+    ASSERT_GE(order.size(), 5u) << all;
     EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3),
               (std::vector<std::string>{"UnlockSlide1", "UnlockPump1", "UnlockSlide2"}))
         << all;
-    EXPECT_NE(order[3].find("Upgrade"), std::string::npos) << all;
-    EXPECT_EQ(order[4], "Completed") << all;
+    for (std::size_t i = 3; i + 1 < order.size(); ++i) EXPECT_NE(order[i].find("Upgrade"), std::string::npos) << all;
+    EXPECT_EQ(order.back(), "Completed") << all;
 }
 
 // An upgrade zone takes nothing from a player who stayed on it after a completion: to buy the
@@ -256,12 +260,18 @@ TEST(AutopilotBuy, StepsOffAnUpgradeZoneBetweenTwoLevelsOfIt) {
     Folder folder;
     BotRun run(folder.root / "data", 400);
     ASSERT_TRUE(run.ok());
+    // Past the first level's guide, which opens the zones in its own order.
+    run.engine().prefs().setInt("Tutorial", 18);
     run.runUntil([&] { return run.sceneIndex() == 1 && run.engine().world().findWithTag("Player"); });
     fp::Purchase* level = zoneSelling(run.engine(), "BuyLevel");
     fp::Purchase* supply = zoneSelling(run.engine(), "BoxesAreaUpgrade");
     ASSERT_TRUE(level && supply);
     level->price = 100000;
     supply->isFinish = true;
+    // The guide sells the pump's upgrade as one level; four are wanted here.
+    fp::ProducerUpgrade* pumpUpgrade = run.engine().world().findObjectOfType<fp::ProducerUpgrade>(true);
+    ASSERT_TRUE(pumpUpgrade);
+    pumpUpgrade->cost = "100,150,200,250";
     run.engine().world().findWithTag("Player")->get<fp::PlayerInventory>()->SetCoin(5000);
     run.runUntil([] { return false; });
     const std::vector<std::string> order = purchaseOrder(run.events());

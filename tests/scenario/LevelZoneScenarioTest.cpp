@@ -76,6 +76,7 @@ TEST(LevelZoneScenario, PayingTheLevelZoneRidesIntoLevel2AndAGameKilledOnTheWayS
     RunFolder folder;
     ParkSession s(folder, "3 walkto BuyLevel\n");
     ASSERT_TRUE(s.ok());
+    s.prefs().setInt("Tutorial", 18);  // the first level's guide is past its steps: the level zone is open
     s.prefs().setInt("playerMoney", 5000);
     s.prefs().setInt("SoundOn", 0);
     s.prefs().setInt("CashierSold", 1);

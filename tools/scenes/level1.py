@@ -18,6 +18,23 @@ LEVEL_PRICE = 300
 LEVEL_ZONE_AT = (-14, 0, 9)   # its gate and slide stand north of it, up to z 17.4
 
 
+def with_child(o, child):
+    o.setdefault("children", []).append(child)
+    return o
+
+
+def guided_level_zone():
+    """The level zone; paying it also puts the guide's arrow and bubble away."""
+    z = level_zone("/LevelZone", LEVEL_ZONE_AT, LEVEL_PRICE)
+    for c in z["children"]:
+        if c.get("name") == "BuyLevel":
+            for k in c["components"]:
+                if k["type"] == "BuyLevel":
+                    k["tutorialCanvas"] = "/TutorialCanvas/Bubble"
+                    k["arrow"] = "/TutorialArrow"
+    return z
+
+
 def footprint(name, pos, size):
     """Keeps customers off the ground a locked piece will stand on (the mesh is built at load)."""
     return obj(name, pos=pos, comps=[nav_obstacle(size, (0, 0.5, 0))])
@@ -63,6 +80,66 @@ def pump_manager():
     ])
 
 
+# The guide's arrow spots, by spot number (see tutorials/Tutorial.h); 8 and 11 are not pointed at.
+SPOTS = {
+    0: "/StartMoneySpot",
+    1: "/SlideManager/BuySlide1",
+    2: "/PumpManager/BuySinglePump",
+    3: "/BoxArea",
+    4: "/PumpManager/BuySinglePump/Pump1/Pump1Input",
+    5: "/PumpManager/BuySinglePump/Pump1/Pump1Output",
+    6: "/SlideManager/BuySlide1/Slide1/Delivery/Slide1Delivery",
+    7: "/CashRegister/CashRegisterZone",
+    9: "/SlideManager/BuySlide2",
+    10: "/LevelZone/BuyLevel",
+    12: "/Trash",
+}
+
+
+def guide():
+    """The first level's guide: the arrow over the place to go, the title bubble on the screen, and
+    the Tutorial that moves them. Spots without a place point at the arrow's own rest spot."""
+    spots = [SPOTS.get(k, "/TutorialArrowRest") for k in range(max(SPOTS) + 1)]
+    tutorial = comp(
+        "Tutorial", pos=spots, arrow="/TutorialArrow", titleText="/TutorialCanvas/Bubble/Title:UIText",
+        player="/Player", consumerManager="/GameManager:ConsumerManager",
+        slide="/SlideManager/BuySlide1/Slide1:SlideController", slide2="/SlideManager/BuySlide2/Slide2:SlideController",
+        slideBuyArea="/SlideManager/BuySlide1:Purchase", slideBuyArea2="/SlideManager/BuySlide2:Purchase",
+        pumpBuyArea="/PumpManager/BuySinglePump:Purchase", producer="/PumpManager/BuySinglePump/Pump1:Producer",
+        prodUpgrade="/PumpManager/BuySinglePump/Pump1/Upgrade:ProducerUpgrade",
+        boxUpgrade="/Upgrades/UpgradeBoxArea:BoxesAreaUpgrade", boxzoneManager="/BoxArea:BoxzoneManager",
+        slideInputArea=SPOTS[6], producerInputArea=SPOTS[4], buyLevel="/LevelZone/BuyLevel:BuyLevel",
+        levelBuy="/LevelZone/BuyLevel:Purchase", ringType=2, indicator="/Player/Indicator:TargetIndicator")
+    rect = lambda anchor, size, offset=(0, 0), pivot=None: dict(
+        {"type": "UIRect", "anchor": list(anchor), "size": list(size), "offset": list(offset), "stretch": False},
+        **({"pivot": list(pivot)} if pivot else {}))
+    return [
+        obj("Tutorial", comps=[tutorial]),
+        obj("TutorialArrowRest", pos=(0, 0, -6)),
+        # The arrow stands on its spot; its first child bobs; the head points down at the ground.
+        obj("TutorialArrow", pos=(0, 0, -15.6), active=False, children=[
+            obj("Base", children=[
+                shape("Shaft", "cylinder", "#ffd600", pos=(0, 6.4, 0), scale=(0.45, 1.1, 0.45)),
+                shape("Head", "cone", "#ffd600", pos=(0, 4.8, 0), rot=(180, 0, 0), scale=(1.3, 1.1, 1.3)),
+            ]),
+        ]),
+        # Under the money panel, across the top of the screen: what to do next.
+        obj("TutorialCanvas", comps=[comp("Canvas")], children=[
+            obj("Bubble", active=False, comps=[rect((0.5, 1), (900, 110), (0, -190), pivot=(0.5, 1)),
+                                               comp("UIPanel", color="#0277bdcc")], children=[
+                obj("Title", comps=[comp("UIText", text="", fontSize=50, color="#ffffff")]),
+            ]),
+        ]),
+    ]
+
+
+def indicator():
+    """The pointer at the player's feet: a flat arrowhead 1.6 units ahead, turned toward the guide's arrow."""
+    return obj("Indicator", active=False, comps=[comp("TargetIndicator")], children=[
+        shape("Head", "cone", "#ffd600", pos=(0, 0.15, 1.6), rot=(90, 0, 0), scale=(0.8, 0.9, 0.25), shadow=False),
+    ])
+
+
 def scene():
     consumer_manager = comp(
         "ConsumerManager", spawnDelay=3, consumerGroup=T + "ConsumerGroup", spawnPos="/CustomerSpawn",
@@ -80,7 +157,7 @@ def scene():
             path_tile("WalkRegister", (7.5, -3), (9, 3)),
             path_tile("Plaza", (0, -13), (8, 6), color="#ffe0b2"),
         ]),
-        player(PLAYER_AT),
+        with_child(player(PLAYER_AT), indicator()),
         camera(PLAYER_AT),
         hud(),
         level_sign((-3, 3.2, 3.5)),
@@ -102,7 +179,7 @@ def scene():
         obj("Upgrades", children=[
             box_area_upgrade_zone("/Upgrades", "UpgradeBoxArea", (-4.5, 0, -11), "/BoxArea"),
         ]),
-        level_zone("/LevelZone", LEVEL_ZONE_AT, LEVEL_PRICE),
+        guided_level_zone(),
         obj("Decor", children=[
             palm("PalmA", (-17, 0, -17)),
             palm("PalmB", (-18, 0, 18.6), lean=6),
@@ -114,6 +191,7 @@ def scene():
             umbrella("UmbrellaC", (8, 0, 17), "#ffeb3b"),
             umbrella("UmbrellaD", (-13, 0, -15), "#f06292"),
         ]),
+        *guide(),
     ]
     return {"objects": objects}
 
