@@ -1,9 +1,13 @@
 #include "economy/EconomyComponents.h"
 
 #include "economy/BoxesAreaUpgrade.h"
+#include "economy/BuyAmusementPool.h"
 #include "economy/BuyBananaPump.h"
 #include "economy/BuyCarrierServer.h"
+#include "economy/BuyCannonSlide.h"
 #include "economy/BuyCashier.h"
+#include "economy/BuyDropSlide.h"
+#include "economy/BuyIceCream.h"
 #include "economy/BuyMoneyBox.h"
 #include "economy/BuyMultiplePump.h"
 #include "economy/BuyPumperServer.h"
@@ -53,6 +57,10 @@ void registerEconomyComponents(eng::ComponentRegistry& r) {
     r.add<MoneyBoxDeposit>("MoneyBoxDeposit");
     r.add<MoneySaver>("MoneySaver");
     r.add<MoneyBoxBreaker>("MoneyBoxBreaker");
+    r.add<BuyIceCream>("BuyIceCream");
+    r.add<BuyAmusementPool>("BuyAmusementPool");
+    r.add<BuyCannonSlide>("BuyCannonSlide");
+    r.add<BuyDropSlide>("BuyDropSlide");
 }
 
 void installEconomySceneChecks(eng::SceneManager& scenes) {

@@ -26,6 +26,9 @@ void registerGameComponents(eng::ComponentRegistry& registry) {
     registerTutorialComponents(registry);
 }
 
-void installGameSceneChecks(eng::SceneManager& scenes) { installEconomySceneChecks(scenes); }
+void installGameSceneChecks(eng::SceneManager& scenes) {
+    installEconomySceneChecks(scenes);
+    installAttractionSceneChecks(scenes);
+}
 
 }  // namespace fp

@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "attractions/cannon/CannonController.h"
+#include "attractions/dropslide/DropSlideController.h"
+#include "attractions/icecream/IceCreamStand.h"
+#include "attractions/pool/PlayerPool.h"
 #include "customers/CashRegister.h"
 #include "customers/SlideController.h"
 #include "economy/MoneyBoxBreaker.h"
@@ -29,6 +33,7 @@
 #include "production/BoxzoneManager.h"
 #include "production/Producer.h"
 #include "production/Trash.h"
+#include "production/VipFloatProducer.h"
 
 namespace fp {
 
@@ -40,9 +45,7 @@ const PlayerManager::ZoneRow PlayerManager::kZones[] = {
     {"OutputArea", &PlayerManager::enterOutputArea, &PlayerManager::stayOutputArea, nullptr},
     {"BoxArea", &PlayerManager::enterBoxArea, &PlayerManager::stayBoxArea, &PlayerManager::exitBoxArea},
     {"Trash", &PlayerManager::enterTrash, &PlayerManager::stayTrash, nullptr},
-    // TODO(VipFloatProducer): enter: vipArea = the zone's VIP pump; stay, standing still with room:
-    // vipArea->StartPumping(this, inventory, child).
-    {"VipPumpArea", nullptr, nullptr, nullptr},
+    {"VipPumpArea", &PlayerManager::enterVipPumpArea, &PlayerManager::stayVipPumpArea, nullptr},
     {"Purchase", &PlayerManager::enterPurchase, &PlayerManager::stayPurchase, &PlayerManager::exitPurchase},
     {"DepositArea", &PlayerManager::enterDepositArea, &PlayerManager::stayDepositArea, nullptr},
     {"PigVault", &PlayerManager::enterPigVault, nullptr, nullptr},
@@ -56,12 +59,10 @@ const PlayerManager::ZoneRow PlayerManager::kZones[] = {
     {"TicketArea", nullptr, nullptr, nullptr},
     // TODO(TicketControlPoint, attractions): enter: ticketControl = the zone's; stay: ticketControl->AddObject(inventory).
     {"InputTicket", nullptr, nullptr, nullptr},
-    // TODO(DropSlideController, attractions): enter: dropSlide = the zone's; dropSlide->CheckSlide(this).
-    {"DropSlide", nullptr, nullptr, nullptr},
-    // TODO(CannonController, attractions): enter: the zone's cannon CheckShot(this).
-    {"Cannon", nullptr, nullptr, nullptr},
-    // TODO(PlayerPool, attractions): stay, standing still: pool->Slide(this, child, anim).
-    {"PlayerPool", nullptr, nullptr, nullptr},
+    {"DropSlide", &PlayerManager::enterDropSlide, nullptr, nullptr},
+    {"Cannon", &PlayerManager::enterCannon, nullptr, nullptr},
+    {"PlayerPool", nullptr, &PlayerManager::stayPlayerPool, nullptr},
+    {"IceCreamStand", &PlayerManager::enterIceCreamStand, &PlayerManager::stayIceCreamStand, nullptr},
     // TODO(GiftManager, progression): stay: giftManager = the level's GiftManager the first time; GetGift().
     {"Gift", nullptr, nullptr, nullptr},
     {"AreaChanger", nullptr, nullptr, &PlayerManager::exitAreaChanger},
@@ -258,9 +259,20 @@ void PlayerManager::onCollisionEnter(const eng::Collision& c) {
     if (!c.other || c.other->tag != "PlayerPool" || isSlide) return;
     isSlide = true;
     startRoutine(poolGuard());
-    // TODO(PlayerPool, attractions): release the joystick and disable it, stop steering
-    // (playerController->stopSteering), pool = the collided object's parent's PlayerPool, and start
-    // the ride: pool->Slide(this, child, anim).
+    if (eng::Input* stick = characterMovement) {
+        stick->release();
+        stick->setEnabled(false);
+    }
+    if (eng::JoystickMovement* m = playerController.get()) m->stopSteering = true;
+    eng::Object* parent = c.other->parent();
+    pool = parent ? parent->get<PlayerPool>() : nullptr;
+    if (PlayerPool* p = pool.get()) {
+        p->Slide(*this, child.get(), anim.get());
+    } else {
+        // An entry without a pool above it: nothing rides, so the controls come straight back.
+        if (eng::Input* stick = characterMovement) stick->setEnabled(true);
+        if (eng::JoystickMovement* m = playerController.get()) m->stopSteering = false;
+    }
 }
 
 eng::Routine PlayerManager::poolGuard() {
@@ -310,6 +322,14 @@ void PlayerManager::stayTrash(eng::Collider& /*zone*/) {
     if (Trash* t = trash.get(); t && inv && IsStandingStill()) t->DeleteObject(inv->items);
 }
 
+void PlayerManager::enterVipPumpArea(eng::Collider& zone) { vipArea = zone.object().getInParent<VipFloatProducer>(); }
+
+void PlayerManager::stayVipPumpArea(eng::Collider& /*zone*/) {
+    PlayerInventory* inv = inventory.get();
+    if (VipFloatProducer* v = vipArea.get(); v && inv && IsStandingStill() && HasRoom())
+        v->StartPumping(*this, *inv, child.get());
+}
+
 void PlayerManager::enterPurchase(eng::Collider& zone) {
     releasePurchase();
     purchase = zone.object().getInParent<Purchase>();
@@ -355,6 +375,17 @@ void PlayerManager::enterPigVault(eng::Collider& zone) {
 
 void PlayerManager::enterCashRegister(eng::Collider& zone) { cashStand = zone.object().getInParent<CashRegister>(); }
 
+// The button zone sits on or under its cannon; the cannon fires only when a rider is ready.
+void PlayerManager::enterCannon(eng::Collider& zone) {
+    if (CannonController* cannon = zone.object().getInParent<CannonController>()) cannon->CheckShot(this);
+}
+
+// The button zone is the drop slide's own trigger; the slide pays and drops only with a rider ready.
+void PlayerManager::enterDropSlide(eng::Collider& zone) {
+    dropSlide = zone.object().getInParent<DropSlideController>();
+    if (DropSlideController* d = dropSlide.get()) d->CheckSlide(*this);
+}
+
 void PlayerManager::stayCashRegister(eng::Collider& /*zone*/) {
     if (CashRegister* r = cashStand.get(); r && inventory) r->GetItem(*inventory);
 }
@@ -372,6 +403,23 @@ void PlayerManager::stayInputFloatRing(eng::Collider& /*zone*/) {
 
 void PlayerManager::exitInputFloatRing(eng::Collider& /*zone*/) {
     if (SlideController* s = slide.get()) s->ExitArea();
+}
+
+// The pool is the zone's parent's, looked up on every step: a pool remembered from an earlier
+// collision may be another one, or none at all before the first.
+void PlayerManager::stayPlayerPool(eng::Collider& zone) {
+    if (!IsStandingStill()) return;
+    eng::Object* parent = zone.object().parent();
+    pool = parent ? parent->get<PlayerPool>() : nullptr;
+    if (PlayerPool* p = pool.get()) p->Slide(*this, child.get(), anim.get());
+}
+
+void PlayerManager::enterIceCreamStand(eng::Collider& zone) {
+    iceCreamStand = zone.object().getInParent<IceCreamStand>();
+}
+
+void PlayerManager::stayIceCreamStand(eng::Collider& /*zone*/) {
+    if (IceCreamStand* s = iceCreamStand.get(); s && inventory) s->GetItem(*inventory);
 }
 
 void PlayerManager::exitTask(eng::Collider& /*zone*/) {

@@ -18,8 +18,16 @@
 //                    leave: release it                     Purchase::ExitBuyArea()
 //   "DepositArea"    enter: waitedTime 0; stay: the money box takes coins  MoneyBoxDeposit::CanBuy(player)
 //   "PigVault"       enter: "Breaking", the piggy bank breaks               MoneyBoxBreaker::Destroy()
-//   "VipPumpArea", "AmusementMoneyZone", "TicketArea", "InputTicket", "DropSlide", "Cannon",
-//   "PlayerPool", "Gift": their zones' own operations.
+//   "VipPumpArea"    stay, standing still, room: the VIP pump takes the player over for one unicorn
+//                                                VipFloatProducer::StartPumping(player, inventory, child)
+//   "DropSlide"      enter: remember the drop slide; with a rider ready it pays and drops
+//                                                DropSlideController::CheckSlide(player)
+//   "PlayerPool"     stay, standing still: the pool of the zone's parent starts the player's ride
+//                                                PlayerPool::Slide(player, child, anim)
+//   "IceCreamStand"  stay: the ice cream stand hands its pile over  IceCreamStand::GetItem(inventory)
+//   "AmusementMoneyZone", "TicketArea", "InputTicket", "Cannon", "Gift": their zones' own operations.
+// Bumping into a solid "PlayerPool" entry (at most once a second) takes the controls away and
+// starts the ride of the entry's parent's pool.
 // Each zone kind's object is remembered on entering (and kept: an exchange always uses the last
 // zone of that kind entered). "Room" means fewer carried items than maxItem + stackableCoin;
 // "standing still" means the movement's direction has length 0 (the joystick is released).
@@ -58,6 +66,7 @@ class TicketProducer;
 class TicketControlPoint;
 class DropSlideController;
 class PlayerPool;
+class IceCreamStand;
 class GiftManager;
 class PlayerSkinManager;
 
@@ -78,6 +87,7 @@ public:
     eng::Ref<AmusementParkMoneyZone> moneyZone;
     eng::Ref<CashRegister> cashStand;
     eng::Ref<PlayerPool> pool;
+    eng::Ref<IceCreamStand> iceCreamStand;
     eng::Ref<VipFloatProducer> vipArea;
     eng::Ref<DropSlideController> dropSlide;
     eng::Ref<MoneyBoxDeposit> moneyBoxDeposit;
@@ -189,6 +199,8 @@ private:
     void exitBoxArea(eng::Collider& zone);
     void enterTrash(eng::Collider& zone);
     void stayTrash(eng::Collider& zone);
+    void enterVipPumpArea(eng::Collider& zone);
+    void stayVipPumpArea(eng::Collider& zone);
     void enterPurchase(eng::Collider& zone);
     void stayPurchase(eng::Collider& zone);
     void exitPurchase(eng::Collider& zone);
@@ -198,11 +210,16 @@ private:
     void stayDepositArea(eng::Collider& zone);
     void enterPigVault(eng::Collider& zone);
     void enterCashRegister(eng::Collider& zone);
+    void enterCannon(eng::Collider& zone);
+    void enterDropSlide(eng::Collider& zone);
     void stayCashRegister(eng::Collider& zone);
     void enterInputFloatRing(eng::Collider& zone);
     void stayInputFloatRing(eng::Collider& zone);
     void exitInputFloatRing(eng::Collider& zone);
     void exitTask(eng::Collider& zone);
+    void stayPlayerPool(eng::Collider& zone);
+    void enterIceCreamStand(eng::Collider& zone);
+    void stayIceCreamStand(eng::Collider& zone);
     void exitAreaChanger(eng::Collider& zone);
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/headless/WalkToTarget.h"
+#include "attractions/cannon/CannonController.h"
 #include "customers/CashRegister.h"
 #include "customers/Consumer.h"
 #include "customers/ConsumerGroup.h"
@@ -33,6 +34,7 @@
 #include "production/BoxzoneManager.h"
 #include "production/Producer.h"
 #include "production/Trash.h"
+#include "production/VipFloatProducer.h"
 #include "workers/CarrierServer.h"
 
 namespace app {
@@ -145,6 +147,8 @@ const char* Autopilot::goalName(Goal g) {
         case Goal::Deposit: return "Deposit";
         case Goal::Wait: return "Wait";
         case Goal::Stock: return "Stock";
+        case Goal::PumpUnicorn: return "PumpUnicorn";
+        case Goal::FireCannon: return "FireCannon";
     }
     return "";
 }
@@ -238,6 +242,8 @@ void Autopilot::scan(eng::Engine& engine) {
     scannedObjects_ = engine.world().objectCount();
     boxAreas_.clear();
     trashes_.clear();
+    vipZones_.clear();
+    cannonZones_.clear();
     pumps_.clear();
     slides_.clear();
     registers_.clear();
@@ -298,13 +304,17 @@ void Autopilot::scan(eng::Engine& engine) {
                 deposit_ = d;
                 depositZone_ = c;
             }
+        } else if (tag == "VipPumpArea") {
+            if (vipPumpOf(c)) vipZones_.emplace_back(c);
+        } else if (tag == "Cannon") {
+            if (cannonOf(c)) cannonZones_.emplace_back(c);
         } else if (tag == "PigVault") {
             if (fp::MoneyBoxBreaker* b = o.getInParent<fp::MoneyBoxBreaker>(); b && !breaker_) {
                 breaker_ = b;
                 vaultZone_ = c;
             }
         }
-        if (tag == "Purchase" || tag == "DepositArea" || tag == "Trash" || tag == "PlayerPool")
+        if (tag == "Purchase" || tag == "DepositArea" || tag == "Trash" || tag == "PlayerPool" || tag == "VipPumpArea")
             standingZones_.emplace_back(c);
     }
 }
@@ -543,6 +553,15 @@ Autopilot::Plan Autopilot::plan(double now) {
         }
     }
 
+    // 2 FireCannon: a rider sits ready in a cannon; the press pays the player at once.
+    {
+        Plan best;
+        for (const auto& z : cannonZones_)
+            if (const fp::CannonController* c = cannonOf(z.get()); c && c->readyToShot && usable(z) && nearer(z.get(), best.zone.get()))
+                best = {Goal::FireCannon, kCollectWaiting, z.get()};
+        if (best.zone) return best;
+    }
+
     // 3 PickMoney: the nearest note lying on the ground the player walks on (not one in the air,
     // nor one fallen below).
     {
@@ -651,6 +670,26 @@ Autopilot::Plan Autopilot::plan(double now) {
             }
         }
     if (buy.kind != Goal::None) return buy;
+
+    // 7 PumpUnicorn: a group at a slide wants a unicorn and none is carried; only the VIP pump makes
+    // them, one per visit, with the player's own hands.
+    if (free > 0) {
+        int unicornsWanted = 0;
+        for (const SlideZone& z : slides_)
+            if (const fp::SlideController* s = z.slide.get(); s && usable(z.delivery))
+                unicornsWanted += wantedAt(*s)[fp::Types::UNICORN];
+        if (unicornsWanted > have[fp::Types::UNICORN]) {
+            Plan best;
+            for (const auto& z : vipZones_)
+                if (const fp::VipFloatProducer* v = vipPumpOf(z.get());
+                    v && (v->isActive || v->isPumping) && usable(z) && nearer(z.get(), best.zone.get()))
+                    best = {Goal::PumpUnicorn, kTake, z.get()};
+            if (best.zone) {
+                best.target = have[fp::Types::UNICORN] + 1;
+                return best;
+            }
+        }
+    }
 
     // 7 TakeFloats: more of a pump's kind is wanted by the groups standing at slides than carried;
     // with no float carried, also a few for the groups in the queue (what they want less what is
@@ -872,6 +911,14 @@ void Autopilot::begin(const Plan& p, double now) {
     if (p.kind != Goal::None) ++started_[static_cast<int>(p.kind)];
 }
 
+fp::CannonController* Autopilot::cannonOf(const eng::Collider* zone) {
+    return zone ? zone->object().getInParent<fp::CannonController>() : nullptr;
+}
+
+fp::VipFloatProducer* Autopilot::vipPumpOf(const eng::Collider* zone) {
+    return zone ? zone->object().getInParent<fp::VipFloatProducer>() : nullptr;
+}
+
 // ---- ending a goal ----------------------------------------------------------------------------------
 
 std::uint64_t Autopilot::watchSignature() const {
@@ -955,6 +1002,15 @@ bool Autopilot::exchangeDone() const {
             // Paid off and on cool-down (an upgrade with its next level), or the wallet is spent.
             return (p->onCoolDown && wallet() < goal_.walletAtStart) || (goal_.arrived && wallet() == 0);
         }
+        case Goal::PumpUnicorn: {
+            const fp::VipFloatProducer* v = vipPumpOf(goal_.zone.get());
+            // A resting pump offers nothing for 5 s: not worth the wait.
+            return !v || room() == 0 || have[fp::Types::UNICORN] >= goal_.target || (!v->isActive && !v->isPumping);
+        }
+        case Goal::FireCannon: {
+            const fp::CannonController* c = cannonOf(goal_.zone.get());
+            return !c || !c->readyToShot;  // fired (or the rider went): the notes find the player anywhere
+        }
         case Goal::Deposit: return wallet() == 0 || depositRoom() == 0;
         case Goal::BreakBox: return !boxBreakable();
         case Goal::Wait: return false;  // ends by time
@@ -1022,6 +1078,8 @@ bool Autopilot::ended(double now) {
         goal_.signature = sig;
         goal_.lastChange = now;
     }
+    if (goal_.kind == Goal::PumpUnicorn)
+        if (const fp::VipFloatProducer* v = vipPumpOf(zone); v && v->isPumping) goal_.lastChange = now;  // the strokes run
     if (const fp::Purchase* p = goal_.purchase.get(); p && p->isWatchingAd) {
         goal_.lastChange = now;
         goal_.sawVideo = true;

@@ -14,6 +14,8 @@
 // time the current one ends:
 //   1 Deliver     carried floats that a group standing at a slide wants    → that slide's "InputFloatRing"
 //   2 Collect     a customer waits at the register head to pay             → "CashRegister"
+//     FireCannon  a cannon has a rider ready                                → its "Cannon" button zone;
+//                 the press pays at once (the notes fly to the player), and the goal ends once fired
 //   3 PickMoney   a money note lying on the ground (a start pile, a VIP pile, a broken money box)
 //                 → walk into its trigger
 //   4 FeedPump    carried boxes and a pump input with room                 → the pump's "InputArea"
@@ -36,7 +38,10 @@
 //                 ("PigVault", walked into). Collect the register's pile first when there is one
 //                 (collecting stays more urgent than buying), and also when it makes the wallet pay
 //                 (with a cashier nobody waits to pay, and the loop would keep the bot busy)
-//   7 TakeFloats  room, floats on a pump's output, and more of its kind wanted by the groups at the
+//   7 PumpUnicorn room, and a group standing at a slide wants a unicorn that is not carried: the VIP
+//                 pump's "VipPumpArea", standing still while the pump walks the player through
+//                 its strokes (it holds the character; the stand lasts until the unicorn is carried)
+//     TakeFloats  room, floats on a pump's output, and more of its kind wanted by the groups at the
 //                 slides than carried and than the hired carriers bring them (with no float carried
 //                 and no carrier at work, also up to 2 for the queues, less what is spare on the
 //                 slides)                                                  → the pump's "OutputArea"
@@ -116,6 +121,8 @@ class MoneyMover;
 class Purchase;
 class MoneyBoxDeposit;
 class MoneyBoxBreaker;
+class VipFloatProducer;
+class CannonController;
 }  // namespace fp
 
 namespace app {
@@ -124,9 +131,9 @@ class Autopilot {
 public:
     enum class Goal {
         None, Deliver, Collect, PickMoney, FeedPump, Throw, Buy, BreakBox, TakeFloats, FetchBoxes, Deposit, Wait,
-        Stock
+        Stock, PumpUnicorn, FireCannon
     };
-    static constexpr int kGoalCount = 13;
+    static constexpr int kGoalCount = 15;
     // What a pay-in zone sells, by the registered name of its action.
     enum class ZoneKind { Income, Upgrade, Attraction, MoneyBox, Level, Other };
 
@@ -237,6 +244,10 @@ private:
     void scan(eng::Engine& engine);
     void choose(eng::Engine& engine, double now);
     Plan plan(double now);
+    // The VIP pump behind a "VipPumpArea" zone, or none.
+    static fp::VipFloatProducer* vipPumpOf(const eng::Collider* zone);
+    // The cannon behind a "Cannon" button zone, or none.
+    static fp::CannonController* cannonOf(const eng::Collider* zone);
     // The Buy or BreakBox plan (priority 6) and the Save plan (10) for the next purchase; returns the
     // coins a walk to it needs (its price, or a part payment's share; 0: nothing to buy).
     int planSpending(double now, Plan& buy, Plan& save);
@@ -279,6 +290,8 @@ private:
     eng::Ref<fp::PlayerInventory> inventory_;
     eng::Ref<fp::PlayerManager> manager_;
     std::vector<eng::Ref<eng::Collider>> boxAreas_, trashes_;
+    std::vector<eng::Ref<eng::Collider>> vipZones_;         // "VipPumpArea" triggers of VIP pumps
+    std::vector<eng::Ref<eng::Collider>> cannonZones_;      // "Cannon" button triggers of cannon slides
     std::vector<PumpZones> pumps_;
     std::vector<SlideZone> slides_;
     std::vector<RegisterZone> registers_;

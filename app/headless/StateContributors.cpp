@@ -8,6 +8,10 @@
 #include <string_view>
 
 #include "app/headless/StateDump.h"
+#include "attractions/cannon/CannonController.h"
+#include "attractions/dropslide/DropSlideController.h"
+#include "attractions/icecream/IceCreamStand.h"
+#include "attractions/pool/PlayerPool.h"
 #include "customers/CashRegister.h"
 #include "customers/ConsumerGroup.h"
 #include "customers/ConsumerManager.h"
@@ -26,6 +30,9 @@
 #include "frame/ObjectType.h"
 #include "player/PlayerInventory.h"
 #include "production/Producer.h"
+#include "production/VipFloatProducer.h"
+#include "tutorials/EndLevelTut.h"
+#include "tutorials/Tutorial.h"
 #include "workers/CarrierServer.h"
 #include "workers/CashierServer.h"
 #include "workers/PumperServer.h"
@@ -263,13 +270,55 @@ void groups(json& dump, eng::Engine& engine) {
 void attractions(json& dump, eng::Engine& engine) {
     json out = json::array();
     (void)engine;
+    // Drop slides pay the player directly: nothing piles up at them.
+    for (const fp::DropSlideController* d : engine.world().findObjectsOfType<fp::DropSlideController>(true))
+        out.push_back({{"name", d->object().name},
+                       {"kind", "dropslide"},
+                       {"active", d->object().activeInHierarchy()},
+                       {"waiting", d->consumerqueue.size()},
+                       {"pile", 0}});
+    // Cannons pay the player at the press: riders in line (the one in the cannon too), no pile.
+    for (const fp::CannonController* c : engine.world().findObjectsOfType<fp::CannonController>(true))
+        out.push_back({{"name", c->object().name},
+                       {"kind", "cannon"},
+                       {"active", c->object().activeInHierarchy()},
+                       {"waiting", c->consumerQueue.size()},
+                       {"pile", 0}});
+    // The ice cream stand: visitors on their way or buying, notes on its pile.
+    for (const fp::IceCreamStand* st : engine.world().findObjectsOfType<fp::IceCreamStand>(true))
+        out.push_back({{"name", st->object().name},
+                       {"kind", "icecream"},
+                       {"active", st->object().activeInHierarchy()},
+                       {"waiting", st->activeCustomerCount},
+                       {"pile", st->currentMoney}});
+    // The player's pool: the player is its only rider.
+    for (const fp::PlayerPool* pl : engine.world().findObjectsOfType<fp::PlayerPool>(true))
+        out.push_back({{"name", pl->object().name},
+                       {"kind", "pool"},
+                       {"active", pl->object().activeInHierarchy()},
+                       {"waiting", 0},
+                       {"pile", 0},
+                       {"riding", pl->isSlide}});
+    // The VIP pump: "available" while a float is offered, "pumping" while it holds the player.
+    for (const fp::VipFloatProducer* v : engine.world().findObjectsOfType<fp::VipFloatProducer>(true))
+        out.push_back({{"name", v->object().name},
+                       {"kind", "vip"},
+                       {"active", v->object().activeInHierarchy()},
+                       {"waiting", 0},
+                       {"pile", 0},
+                       {"available", v->isActive},
+                       {"pumping", v->isPumping}});
     dump["attractions"] = std::move(out);
 }
 
 // The running guide: {name, step}; stays {} without one.
 void tutorial(json& dump, eng::Engine& engine) {
-    (void)dump;
-    (void)engine;
+    if (const fp::Tutorial* t = engine.world().findObjectOfType<fp::Tutorial>())
+        dump["tutorial"] = {{"name", "Tutorial"}, {"step", fp::Tutorial::StateName(t->state)},
+                            {"stepNumber", static_cast<int>(t->state)}};
+    else if (const fp::EndLevelTut* e = engine.world().findObjectOfType<fp::EndLevelTut>())
+        dump["tutorial"] = {{"name", "EndLevelTut"}, {"step", fp::EndLevelTut::StateName(e->state)},
+                            {"stepNumber", static_cast<int>(e->state)}};
 }
 
 std::vector<StateContributor> standardStateContributors() {

@@ -68,6 +68,50 @@ def customer(vip):
     )
 
 
+def cannon_customer():
+    """A cannon-slide rider: walks to the cannon's line, is shot into the pool, runs off."""
+    bodies = [person_body("Coral", "#ff7043", "#ffeb3b"),
+              person_body("Lime", "#9ccc65", "#f06292", trunks="#00897b"),
+              person_body("Sunny", "#ffca28", "#29b6f6", trunks="#e53935")]
+    moods = [("cannonMoveParticleSystem", "Scared", "#ff8a65"),
+             ("cannonPaidParticleSystem", "Paid", "#66bb6a")]
+    return obj(
+        tag="Consumer",
+        comps=[
+            comp("NavAgent", speed=7, acceleration=12, radius=0.4, height=1.9, stoppingDistance=0.5,
+                 avoidancePriority=55),
+            comp("CannonConsumer", bodys=["./Bodies/" + b["name"] for b in bodies], empty="./Marker",
+                 scaryPos="./ScaryPos", slideSound="slide"),
+            comp("AudioSource"),
+            comp("Animator"),
+        ],
+        children=[obj("Bodies", active=False, children=bodies), mood(moods), obj("Marker"),
+                  obj("ScaryPos", pos=(0, 1.2, 0))],
+    )
+
+
+def drop_slide_customer():
+    """A drop-slide rider: queues at the capsule, falls through the trap door, slides, runs off."""
+    bodies = [person_body("Coral", "#ff7043", "#ffeb3b"),
+              person_body("Violet", "#ab47bc", "#4dd0e1", trunks="#3949ab"),
+              person_body("Sunny", "#ffca28", "#29b6f6", trunks="#e53935")]
+    moods = [("dropslideMoveParticleSystem", "Eager", "#ffb74d"),
+             ("dropslidePaidParticleSystem", "Paid", "#66bb6a")]
+    return obj(
+        tag="Consumer",
+        comps=[
+            comp("NavAgent", speed=7, acceleration=12, radius=0.4, height=1.9, stoppingDistance=0.5,
+                 avoidancePriority=55),
+            comp("DropSlideConsumer", bodys=["./Bodies/" + b["name"] for b in bodies], empty="./Marker",
+                 slideSound="slide"),
+            comp("AudioSource"),
+            # On the root, found before the inactive body templates (see customer()).
+            comp("Animator"),
+        ],
+        children=[obj("Bodies", active=False, children=bodies), mood(moods), obj("Marker")],
+    )
+
+
 def consumer_group():
     return obj(comps=[comp("Mission"), comp("ConsumerGroup")])
 
@@ -273,6 +317,8 @@ PREFABS = {
     "Customer": customer(False),
     "VipCustomer": customer(True),
     "ConsumerGroup": consumer_group(),
+    "CannonCustomer": cannon_customer(),
+    "DropSlideCustomer": drop_slide_customer(),
     "Box": box(),
     "DeflatedPink": deflated(0, "#f48fb1"),
     "DeflatedBlue": deflated(1, "#81d4fa"),
