@@ -148,13 +148,14 @@ test('a reload keeps the wallet and the level', async () => {
   const { page, problems } = await openGame(context);
   const before = await state(page);
 
-  // Let the autopilot earn something, so that the wallet differs from a fresh game's.
+  // Let the autopilot earn something, so that the wallet differs from a fresh game's, and take the
+  // guide past its first step (a level reloaded at that step starts the guide's money again).
   await page.goto(`${server.url}/?autopilot`);
   await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 120000 });
   const fresh = before.wallet;
   await page.waitForFunction((w0) => {
     const s = JSON.parse(Module.UTF8ToString(Module._fp_web_state()));
-    return s.scene.name.startsWith('Level') && s.wallet !== w0;
+    return s.scene.name.startsWith('Level') && s.wallet !== w0 && !(s.tutorial.stepNumber < 1);
   }, fresh, { timeout: 180000, polling: 250 });
   // What the game wrote is in the browser's storage once a copy that began after it has finished.
   const kept = await page.evaluate(async () => {
