@@ -6,6 +6,7 @@
 
 #include "app/headless/WalkToTarget.h"
 #include "attractions/cannon/CannonController.h"
+#include "attractions/dropslide/DropSlideController.h"
 #include "customers/CashRegister.h"
 #include "customers/Consumer.h"
 #include "customers/ConsumerGroup.h"
@@ -149,6 +150,7 @@ const char* Autopilot::goalName(Goal g) {
         case Goal::Stock: return "Stock";
         case Goal::PumpUnicorn: return "PumpUnicorn";
         case Goal::FireCannon: return "FireCannon";
+        case Goal::PressDropSlide: return "PressDropSlide";
     }
     return "";
 }
@@ -244,6 +246,7 @@ void Autopilot::scan(eng::Engine& engine) {
     trashes_.clear();
     vipZones_.clear();
     cannonZones_.clear();
+    dropSlideZones_.clear();
     pumps_.clear();
     slides_.clear();
     registers_.clear();
@@ -308,6 +311,8 @@ void Autopilot::scan(eng::Engine& engine) {
             if (vipPumpOf(c)) vipZones_.emplace_back(c);
         } else if (tag == "Cannon") {
             if (cannonOf(c)) cannonZones_.emplace_back(c);
+        } else if (tag == "DropSlide") {
+            if (dropSlideOf(c)) dropSlideZones_.emplace_back(c);
         } else if (tag == "PigVault") {
             if (fp::MoneyBoxBreaker* b = o.getInParent<fp::MoneyBoxBreaker>(); b && !breaker_) {
                 breaker_ = b;
@@ -559,6 +564,16 @@ Autopilot::Plan Autopilot::plan(double now) {
         for (const auto& z : cannonZones_)
             if (const fp::CannonController* c = cannonOf(z.get()); c && c->readyToShot && usable(z) && nearer(z.get(), best.zone.get()))
                 best = {Goal::FireCannon, kCollectWaiting, z.get()};
+        if (best.zone) return best;
+    }
+
+    // 2 PressDropSlide: a rider sits ready in a drop slide's capsule; the press pays at once.
+    {
+        Plan best;
+        for (const auto& z : dropSlideZones_)
+            if (const fp::DropSlideController* d = dropSlideOf(z.get());
+                d && d->hasConsumer && usable(z) && nearer(z.get(), best.zone.get()))
+                best = {Goal::PressDropSlide, kCollectWaiting, z.get()};
         if (best.zone) return best;
     }
 
@@ -915,6 +930,10 @@ fp::CannonController* Autopilot::cannonOf(const eng::Collider* zone) {
     return zone ? zone->object().getInParent<fp::CannonController>() : nullptr;
 }
 
+fp::DropSlideController* Autopilot::dropSlideOf(const eng::Collider* zone) {
+    return zone ? zone->object().getInParent<fp::DropSlideController>() : nullptr;
+}
+
 fp::VipFloatProducer* Autopilot::vipPumpOf(const eng::Collider* zone) {
     return zone ? zone->object().getInParent<fp::VipFloatProducer>() : nullptr;
 }
@@ -1011,6 +1030,10 @@ bool Autopilot::exchangeDone() const {
             const fp::CannonController* c = cannonOf(goal_.zone.get());
             return !c || !c->readyToShot;  // fired (or the rider went): the notes find the player anywhere
         }
+        case Goal::PressDropSlide: {
+            const fp::DropSlideController* d = dropSlideOf(goal_.zone.get());
+            return !d || !d->hasConsumer;  // pressed: paid at once, the notes find the player anywhere
+        }
         case Goal::Deposit: return wallet() == 0 || depositRoom() == 0;
         case Goal::BreakBox: return !boxBreakable();
         case Goal::Wait: return false;  // ends by time
@@ -1087,7 +1110,10 @@ bool Autopilot::ended(double now) {
     const float stall = goal_.kind == Goal::TakeFloats                           ? kFloatStallSeconds
                         : goal_.kind == Goal::Buy || goal_.kind == Goal::Deposit ? kPayStallSeconds
                                                                                  : kStallSeconds;
-    return now - goal_.lastChange >= stall;
+    if (now - goal_.lastChange < stall) return false;
+    // Already on the button as the rider got ready: only a fresh step onto it presses, so walk off.
+    if (goal_.kind == Goal::PressDropSlide) block(now);
+    return true;
 }
 
 void Autopilot::block(double now) {

@@ -16,6 +16,8 @@
 //   2 Collect     a customer waits at the register head to pay             → "CashRegister"
 //     FireCannon  a cannon has a rider ready                                → its "Cannon" button zone;
 //                 the press pays at once (the notes fly to the player), and the goal ends once fired
+//     PressDropSlide  a drop slide has a rider ready                        → its "DropSlide" button
+//                 zone; the same: paid at once, over once pressed
 //   3 PickMoney   a money note lying on the ground (a start pile, a VIP pile, a broken money box)
 //                 → walk into its trigger
 //   4 FeedPump    carried boxes and a pump input with room                 → the pump's "InputArea"
@@ -123,6 +125,7 @@ class MoneyBoxDeposit;
 class MoneyBoxBreaker;
 class VipFloatProducer;
 class CannonController;
+class DropSlideController;
 }  // namespace fp
 
 namespace app {
@@ -131,9 +134,9 @@ class Autopilot {
 public:
     enum class Goal {
         None, Deliver, Collect, PickMoney, FeedPump, Throw, Buy, BreakBox, TakeFloats, FetchBoxes, Deposit, Wait,
-        Stock, PumpUnicorn, FireCannon
+        Stock, PumpUnicorn, FireCannon, PressDropSlide
     };
-    static constexpr int kGoalCount = 15;
+    static constexpr int kGoalCount = 16;
     // What a pay-in zone sells, by the registered name of its action.
     enum class ZoneKind { Income, Upgrade, Attraction, MoneyBox, Level, Other };
 
@@ -248,6 +251,8 @@ private:
     static fp::VipFloatProducer* vipPumpOf(const eng::Collider* zone);
     // The cannon behind a "Cannon" button zone, or none.
     static fp::CannonController* cannonOf(const eng::Collider* zone);
+    // The drop slide behind a "DropSlide" button zone, or none.
+    static fp::DropSlideController* dropSlideOf(const eng::Collider* zone);
     // The Buy or BreakBox plan (priority 6) and the Save plan (10) for the next purchase; returns the
     // coins a walk to it needs (its price, or a part payment's share; 0: nothing to buy).
     int planSpending(double now, Plan& buy, Plan& save);
@@ -292,6 +297,7 @@ private:
     std::vector<eng::Ref<eng::Collider>> boxAreas_, trashes_;
     std::vector<eng::Ref<eng::Collider>> vipZones_;         // "VipPumpArea" triggers of VIP pumps
     std::vector<eng::Ref<eng::Collider>> cannonZones_;      // "Cannon" button triggers of cannon slides
+    std::vector<eng::Ref<eng::Collider>> dropSlideZones_;   // "DropSlide" button triggers of drop slides
     std::vector<PumpZones> pumps_;
     std::vector<SlideZone> slides_;
     std::vector<RegisterZone> registers_;

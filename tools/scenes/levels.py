@@ -12,6 +12,9 @@ Plan (x east, z north; the ground is 60 × 60, the camera looks north; places in
     z -14   trash (-22), carrier hire / upgrade (-17 / -13.5), the carrier's idle point (-10),
             player upgrade (-4.5), box area (0) and its upgrade (3.5), pumper hire / upgrade (7.5 / 11),
             cashier zone (15.1, -13.2)
+    z -22   the drop slide (levels 2-5): capsule (-18), its line east to x -11, its chute and splash pool
+            west and south; its zone (-15.5, -18.6) and button (-12.5, -18.6) north of the line
+    z 1.5   the player pool (levels 2 and 5): entry and unlock zone (4.3), tower, chute, basin to x 9.4
     east    customers come in at (26, 10), near the queue, and leave at (25, -17), near the register
             (a group is sent again only once all its members are out); level zone at (19, 14)
 """
@@ -21,6 +24,7 @@ from lib import *
 from park import *
 from zones import *
 from levelzone import level_zone
+from attractions import drop_slide_chain, player_pool, player_pool_footprint, with_riders
 
 # ---- what each level sells, and for how much (tune here) ------------------------------------------
 # pumps: the PumpManager chain in unlocking order, (kind, price); staff: worker hire price and the
@@ -53,6 +57,16 @@ LEVELS = {
             slides=4, queue=5, cashier=100, staff=dict(price=150, max_level=6), pump_max_level=8,
             spots=["DropSlide", "VipPump", "PlayerPool"], customers=rewards(240)),
 }
+
+# The attractions on the reserved spots: the drop slide's zone price and the pool's, per level.
+DROP_SLIDE_PRICE = {2: 50, 3: 100, 4: 150, 5: 150}
+POOL_PRICE = {2: 100, 5: 200}
+# The drop slide: its zone and button zone side by side north of the capsule, its line running east.
+DROP_SLIDE_ZONE = (-15.5, 0, -18.6)
+DROP_SLIDE_BUTTON = (-12.5, 0, -18.6)
+DROP_SLIDE_CAPSULE = (-18, 0, -22)
+DROP_SLIDE_LINE = (1, 0, 0)
+POOL_AT = (7, 0, 1.5)             # the player pool; its entry (and unlock) zone stands 2.7 west of it
 
 # Percent chance that a group is a VIP group, in the levels with a VIP pump (none elsewhere: a VIP
 # who never gets a unicorn would hold its slide for ever).
@@ -267,7 +281,8 @@ def scene(n):
         obj("ExitLocation", tag="ExitLocation", pos=PLACES["exit"]),
         entrance((PLACES["exit"][0], 0, PLACES["exit"][2] - 0.6)),
         *([vip_pump(SPOTS["VipPump"][0])] if "VipPump" in level["spots"] else []),
-        obj("Reserved", children=[reserved(s, *SPOTS[s]) for s in level["spots"] if s != "VipPump"]),
+        *attractions(n, level),
+        obj("Reserved", children=[reserved(s, *SPOTS[s]) for s in level["spots"] if s not in BUILT]),
         obj("Decor", children=[
             palm("PalmA", (-27.5, 0, -27)),
             palm("PalmB", (-27, 0, 26.5), lean=6),
@@ -280,7 +295,22 @@ def scene(n):
             umbrella("UmbrellaD", (-4, 0, -26), "#f06292"),
         ]),
     ]
-    return {"objects": objects}
+    return {"objects": with_riders(objects, ["DropSlide"] if "DropSlide" in level["spots"] else [])}
+
+
+BUILT = ("VipPump", "DropSlide", "PlayerPool")  # the spots that hold the real thing
+
+
+def attractions(n, level):
+    """The drop slide and the player pool, where the level's spots name them."""
+    out = []
+    if "DropSlide" in level["spots"]:
+        out += drop_slide_chain([(DROP_SLIDE_ZONE, DROP_SLIDE_PRICE[n])], DROP_SLIDE_BUTTON, DROP_SLIDE_CAPSULE,
+                                DROP_SLIDE_LINE)
+    if "PlayerPool" in level["spots"]:
+        out += [obj("Pools", children=[player_pool("/Pools", "BuyPlayerPool", POOL_AT, POOL_PRICE[n])]),
+                player_pool_footprint("PlayerPoolFootprint", POOL_AT)]
+    return out
 
 
 if __name__ == "__main__":
