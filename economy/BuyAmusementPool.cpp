@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "economy/OpenZones.h"
 #include "economy/Purchase.h"
 #include "engine/Ease.h"
 #include "engine/Engine.h"
@@ -45,18 +46,9 @@ void BuyAmusementPool::Result() {
 void BuyAmusementPool::Unlock(bool bought) {
     unlocked_ = true;
     Purchase* zone = purchase.get();
-    if (zone) zone->isFinish = true;
-    if (GameManager* gm = GameManager::gm) std::erase(gm->purchaseList, eng::Ref<Purchase>(zone));
+    finishZone(zone);
     if (bought) production::writeLevelInt(engine(), Key(), 1);
-    if (eng::Object* pool = resultObj.get()) {
-        pool->setParent(nullptr);
-        pool->setActive(true);
-    }
-    if (eng::Object* model = body.get()) {
-        const eng::Vec3 size = model->localScale();
-        model->setLocalScale(eng::Vec3(0));
-        engine().tweens().scale(model, size, kPopIn).ease(eng::Ease::OutElastic);
-    }
+    revealSold(engine(), resultObj.get(), body.get(), kPopIn);
     object().setActive(false);
     if (bought)
         if (CustomEventManager* events = CustomEventManager::SharedInstance)

@@ -47,15 +47,7 @@ void BuyCannonSlide::Unlock(bool bought) {
     Purchase* zone = purchase.get();
     finishZone(zone);
     if (bought) production::writeLevelInt(engine(), Key(), 1);
-    if (eng::Object* cannon = resultObj.get()) {
-        cannon->setParent(nullptr);
-        cannon->setActive(true);
-    }
-    if (eng::Object* model = body.get()) {
-        const eng::Vec3 size = model->localScale();
-        model->setLocalScale(eng::Vec3(0));
-        engine().tweens().scale(model, size, kPopIn).ease(eng::Ease::OutElastic);
-    }
+    revealSold(engine(), resultObj.get(), body.get(), kPopIn);
     if (CannonManager* manager = world().findObjectOfType<CannonManager>(true)) manager->UnlockCannon(zone);
     object().setActive(false);
     if (bought)

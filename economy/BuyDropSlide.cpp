@@ -52,15 +52,7 @@ void BuyDropSlide::Unlock(bool bought) {
     finishZone(zone);
     if (bought)
         if (GameManager* gm = GameManager::gm) gm->AddDeletableInt(SoldKey(), 1);
-    if (eng::Object* slide = resultObj.get()) {
-        slide->setParent(nullptr);
-        slide->setActive(true);
-    }
-    if (eng::Object* model = body.get()) {
-        const eng::Vec3 size = model->localScale();
-        model->setLocalScale(eng::Vec3(0));
-        engine().tweens().scale(model, size, kPopIn).ease(eng::Ease::OutElastic);
-    }
+    revealSold(engine(), resultObj.get(), body.get(), kPopIn);
     if (DropSlideManager* m = findManager()) m->UnlockDropSlide(zone);
     object().setActive(false);
     if (bought)

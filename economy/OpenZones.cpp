@@ -4,7 +4,9 @@
 
 #include "economy/CheckBuying.h"
 #include "economy/Purchase.h"
+#include "engine/Engine.h"
 #include "engine/Object.h"
+#include "engine/Tween.h"
 #include "engine/World.h"
 #include "frame/GameManager.h"
 
@@ -49,6 +51,18 @@ void unlockNextZone(std::vector<eng::Ref<Purchase>>& locked, Purchase* bought, c
         checker->CheckBuy();
     else if (next && !next->isFinish)
         next->object().setActive(true);
+}
+
+void revealSold(eng::Engine& engine, eng::Object* result, eng::Object* body, float seconds) {
+    if (result) {
+        result->setParent(nullptr);
+        result->setActive(true);
+    }
+    if (body) {
+        const eng::Vec3 size = body->localScale();
+        body->setLocalScale(eng::Vec3(0));
+        engine.tweens().scale(body, size, seconds).ease(eng::Ease::OutElastic);
+    }
 }
 
 }  // namespace fp

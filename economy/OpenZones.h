@@ -10,6 +10,8 @@
 #include "engine/Ref.h"
 
 namespace eng {
+class Engine;
+class Object;
 class World;
 }
 
@@ -20,6 +22,10 @@ class Purchase;
 
 // The zone is done (isFinish) and off the open list; nothing without a zone.
 void finishZone(Purchase* zone);
+
+// What a zone sold comes out: `result` (if any) leaves the zone, which hides next, and shows;
+// `body` (if any) grows from nothing back to its own size with an elastic pop over `seconds`.
+void revealSold(eng::Engine& engine, eng::Object* result, eng::Object* body, float seconds);
 
 // The zone is on the open list, once; nothing without a zone or a game manager.
 void listOpenZone(Purchase* zone);
