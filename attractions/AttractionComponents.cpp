@@ -10,13 +10,13 @@
 #include "attractions/icecream/IceCreamStand.h"
 #include "attractions/pool/PlayerPool.h"
 #include "engine/ComponentRegistry.h"
+#include "frame/GameRegistry.h"
 #include "engine/SceneLoader.h"
 #include "engine/SceneManager.h"
 
 namespace fp {
 
 void registerAttractionComponents(eng::ComponentRegistry& registry) {
-    (void)registry;
     registry.add<CannonController>("CannonController");
     registry.add<CannonConsumer>("CannonConsumer");
     registry.add<CannonManager>("CannonManager");
@@ -29,16 +29,10 @@ void registerAttractionComponents(eng::ComponentRegistry& registry) {
 }
 
 void installAttractionSceneChecks(eng::SceneManager& scenes) {
-    eng::SceneLoader& loader = scenes.loader();
-    auto before = loader.beforeWake;
-    loader.beforeWake = [before, &scenes](const std::vector<eng::Object*>& roots) {
-        if (before) before(roots);
-        const std::string& name = scenes.currentName();
-        const std::string file = name.empty() ? std::string("the scene being loaded")
-                                              : scenes.loader().scenePath(name).string();
+    addSceneCheck(scenes, [](const std::vector<eng::Object*>& roots, const std::string& file) {
         PlayerPool::CheckRideEndsOutsideZone(roots, file);
         IceCreamStand::CheckPileLimit(roots, file);
-    };
+    });
 }
 
 }  // namespace fp

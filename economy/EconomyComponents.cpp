@@ -28,6 +28,7 @@
 #include "economy/ServerUpgrade.h"
 #include "economy/SlideUpgrade.h"
 #include "engine/ComponentRegistry.h"
+#include "frame/GameRegistry.h"
 #include "engine/SceneManager.h"
 
 namespace fp {
@@ -64,15 +65,9 @@ void registerEconomyComponents(eng::ComponentRegistry& r) {
 }
 
 void installEconomySceneChecks(eng::SceneManager& scenes) {
-    eng::SceneLoader& loader = scenes.loader();
-    auto before = loader.beforeWake;
-    loader.beforeWake = [before, &scenes](const std::vector<eng::Object*>& roots) {
-        if (before) before(roots);
-        const std::string& name = scenes.currentName();
-        const std::string file = name.empty() ? std::string("the scene being loaded")
-                                              : scenes.loader().scenePath(name).string();
+    addSceneCheck(scenes, [](const std::vector<eng::Object*>& roots, const std::string& file) {
         Purchase::CheckDistinctPlaces(roots, file);
-    };
+    });
 }
 
 }  // namespace fp

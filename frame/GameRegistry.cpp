@@ -4,6 +4,8 @@
 #include "customers/CustomerComponentsA.h"
 #include "customers/CustomerComponentsB.h"
 #include "economy/EconomyComponents.h"
+#include "engine/SceneLoader.h"
+#include "engine/SceneManager.h"
 #include "frame/FrameComponents.h"
 #include "player/PlayerComponents.h"
 #include "production/ProductionComponents.h"
@@ -29,6 +31,16 @@ void registerGameComponents(eng::ComponentRegistry& registry) {
 void installGameSceneChecks(eng::SceneManager& scenes) {
     installEconomySceneChecks(scenes);
     installAttractionSceneChecks(scenes);
+}
+
+void addSceneCheck(eng::SceneManager& scenes, SceneCheck check) {
+    eng::SceneLoader& loader = scenes.loader();
+    auto before = loader.beforeWake;
+    loader.beforeWake = [before, check = std::move(check), &scenes](const std::vector<eng::Object*>& roots) {
+        if (before) before(roots);
+        const std::string& name = scenes.currentName();
+        check(roots, name.empty() ? std::string("the scene being loaded") : scenes.loader().scenePath(name).string());
+    };
 }
 
 }  // namespace fp
