@@ -10,7 +10,7 @@ import json
 import pathlib
 
 CONTENT = pathlib.Path(__file__).resolve().parent.parent / "content"
-HAND_MADE = {"Level1", "Level2", "Level3", "Level4", "Level5", "Bonus1"}
+HAND_MADE = {"Level1", "Bonus1"} | {f"Level{n}" for n in range(2, 14)}
 
 
 def write(name, scene):

@@ -171,13 +171,14 @@ def drop_slide_footprints(name, capsule, line):
 
 
 def drop_slide_chain(zones, button, capsule, line, name="DropSlideManager", slide_name="DropSlide1",
-                     color="#ff7043", spawn_timer=30, max_customer=4, next_results=()):
+                     color="#ff7043", spawn_timer=30, max_customer=4, more=()):
     """The DropSlideManager (a root object `name`) and its chain: `zones` lists (position, price) in
-    unlocking order; the first zone shows the drop slide. `next_results` optionally names, per later
-    zone, (object path relative to that zone's name, object) put under it as what it unlocks; by
-    default a later zone unlocks a marker. Returns [manager, footprints...]."""
+    unlocking order; the first zone shows the drop slide. `more` optionally lists, per later zone,
+    another drop slide it shows as (button, capsule, line, slide name, colour); a later zone without
+    one unlocks a marker. Returns [manager, footprints...]."""
     m = "/" + name
     kids = []
+    footprints = drop_slide_footprints(slide_name, capsule, line)
     for k, (pos, price) in enumerate(zones):
         zname = f"BuyDropSlide{k + 1}"
         z = m + "/" + zname
@@ -185,6 +186,12 @@ def drop_slide_chain(zones, button, capsule, line, name="DropSlideManager", slid
             target = z + "/" + slide_name
             result = _drop_slide(target, slide_name, button, capsule, line, color, spawn_timer, max_customer, pos)
             body = target + "/Body"
+        elif k - 1 < len(more):
+            b, c, d, sname, scolor = more[k - 1]
+            target = z + "/" + sname
+            result = _drop_slide(target, sname, b, c, d, scolor, spawn_timer, max_customer, pos)
+            body = target + "/Body"
+            footprints += drop_slide_footprints(sname, c, d)
         else:
             marker = obj(f"Marker{k + 1}", active=False, children=[shape("Sign", "box", color, scale=0.5)])
             result, target, body = marker, z + f"/Marker{k + 1}", z + f"/Marker{k + 1}/Sign"
@@ -195,7 +202,7 @@ def drop_slide_chain(zones, button, capsule, line, name="DropSlideManager", slid
         comp("DropSlideManager", lockedPump=[m + f"/BuyDropSlide{k + 1}" for k in range(len(zones))],
              checkBuying="/CheckBuying"),
     ], children=kids)
-    return [manager, *drop_slide_footprints(slide_name, capsule, line)]
+    return [manager, *footprints]
 
 
 # ---- cannon slide --------------------------------------------------------------------------------
@@ -242,14 +249,18 @@ def _cannon(path, name, at, line_start, button, shot, color, spawn_timer, max_cu
 
 
 def cannon_chain(zones, at, line_start, button, shot=(-1, 0, 0), name="CannonManager", cannon_name="Cannon1",
-                 color="#ffca28", spawn_timer=10, max_customer=4):
+                 color="#ffca28", spawn_timer=10, max_customer=4, more=()):
     """The CannonManager (a root object `name`) and its chain: `zones` lists (position, price); the
-    first shows the cannon, later ones a marker. The flight tweens only x and height, so `shot` runs
-    along x (+x or −x). Returns [manager, footprint]."""
-    if shot[2] != 0 or abs(shot[0]) != 1:
-        raise ValueError(f"cannon {cannon_name}: the shot must run along x, not {shot}")
+    first shows the cannon. `more` optionally lists, per later zone, another cannon it shows as (at,
+    line start, button, shot, cannon name, colour); a later zone without one shows a marker. The
+    flight tweens only x and height, so every shot runs along x (+x or −x). Returns [manager,
+    footprints...]."""
+    for c in [(at, line_start, button, shot, cannon_name)] + [tuple(x[:5]) for x in more]:
+        if c[3][2] != 0 or abs(c[3][0]) != 1:
+            raise ValueError(f"cannon {c[4]}: the shot must run along x, not {c[3]}")
     m = "/" + name
     kids = []
+    footprints = []
     for k, (pos, price) in enumerate(zones):
         zname = f"BuyCannon{k + 1}"
         z = m + "/" + zname
@@ -257,6 +268,12 @@ def cannon_chain(zones, at, line_start, button, shot=(-1, 0, 0), name="CannonMan
             target = z + "/" + cannon_name
             result = _cannon(target, cannon_name, at, line_start, button, shot, color, spawn_timer, max_customer, pos)
             body = target + "/Body"
+        elif k - 1 < len(more):
+            a, ls, b, sh, cname, ccolor = more[k - 1]
+            target = z + "/" + cname
+            result = _cannon(target, cname, a, ls, b, sh, ccolor, spawn_timer, max_customer, pos)
+            body = target + "/Body"
+            footprints.append(obj(cname + "Footprint", pos=a, comps=[nav_obstacle((1.8, 1, 1.8), (0, 0.5, 0))]))
         else:
             result = obj(f"Marker{k + 1}", active=False, children=[shape("Sign", "box", color, scale=0.5)])
             target, body = z + f"/Marker{k + 1}", z + f"/Marker{k + 1}/Sign"
@@ -267,7 +284,7 @@ def cannon_chain(zones, at, line_start, button, shot=(-1, 0, 0), name="CannonMan
              checkBuying="/CheckBuying"),
     ], children=kids)
     footprint = obj(cannon_name + "Footprint", pos=at, comps=[nav_obstacle((1.8, 1, 1.8), (0, 0.5, 0))])
-    return [manager, footprint]
+    return [manager, footprint, *footprints]
 
 
 # ---- player pool ---------------------------------------------------------------------------------

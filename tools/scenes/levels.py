@@ -1,4 +1,4 @@
-"""Levels 2 to 5: one park plan, filled per level from the LEVELS table below (prices, pump chain,
+"""Levels 2 to 13: one park plan, filled per level from the LEVELS table below (prices, pump chain,
 slides, staff, start money). Run from anywhere: python3 tools/scenes/levels.py
 
 Plan (x east, z north; the ground is 60 × 60, the camera looks north; places in PLACES below):
@@ -17,6 +17,12 @@ Plan (x east, z north; the ground is 60 × 60, the camera looks north; places in
     z 1.5   the player pool (levels 2 and 5): entry and unlock zone (4.3), tower, chute, basin to x 9.4
     east    customers come in at (26, 10), near the queue, and leave at (25, -17), near the register
             (a group is sent again only once all its members are out); level zone at (19, 14)
+
+Levels 6 to 13 (LATE below) use the same plan on an 84 × 84 ground: slides 5 and 6 at x -30 and -38,
+the second drop slide west of the first (capsule (-32, -22)), cannon 1 south of the plaza (at (7, -24),
+shooting west; button (7, -21)), cannon 2 further south (at (-8, -32), shooting east), the money box
+zone at (14, -30). A cannon's rider calls the autopilot away from everything else, so the cannons
+spawn every 30 s, like the drop slides.
 """
 import sys
 
@@ -24,7 +30,7 @@ from lib import *
 from park import *
 from zones import *
 from levelzone import level_zone
-from attractions import drop_slide_chain, player_pool, player_pool_footprint, with_riders
+from attractions import cannon_chain, drop_slide_chain, player_pool, player_pool_footprint, with_riders
 
 # ---- what each level sells, and for how much (tune here) ------------------------------------------
 # pumps: the PumpManager chain in unlocking order, (kind, price); staff: worker hire price and the
@@ -58,15 +64,53 @@ LEVELS = {
             spots=["DropSlide", "VipPump", "PlayerPool"], customers=rewards(240)),
 }
 
+# Levels 6 to 13 share one park: a wrapped level may load any of these scenes over another one's
+# stored keys, so the pump chain, the slides and every attraction zone stand on the same spots at the
+# same prices in all of them; only the level price, the slide count, which attractions are built and
+# the customers' money differ. The ground is wider (slides 5 and 6 west, cannons south).
+# attractions: drop slides (0 to 2), cannons (0 to 2), the player pool, the money box.
+LATE_PUMPS = [("single", 75), ("multi", 150), ("watermelon", 300), ("banana", 500)]
+LATE = {
+    6: dict(price=6000, slides=5, drop=1, cannons=1, next_bonus=True, reward=550),
+    7: dict(price=8000, slides=5, drop=1, money_box=True, reward=620),
+    8: dict(price=10000, slides=5, cannons=2, reward=760),
+    9: dict(price=12000, slides=5, drop=2, money_box=True, next_bonus=True, reward=860),
+    10: dict(price=14000, slides=6, cannons=1, pool=True, money_box=True, reward=1000),
+    11: dict(price=16000, slides=6, drop=1, cannons=1, money_box=True, reward=1200),
+    12: dict(price=18000, slides=6, drop=2, cannons=1, next_bonus=True, reward=1900),
+    13: dict(price=20000, slides=6, drop=2, cannons=2, pool=True, money_box=True, reward=2400),
+}
+for _n, _l in LATE.items():
+    LEVELS[_n] = dict(
+        start_money=100, level_price=_l["price"], pumps=LATE_PUMPS, slides=_l["slides"], queue=5, cashier=100,
+        staff=dict(price=150, max_level=10), pump_max_level=10, ground=84,
+        spots=["VipPump"] + (["DropSlide"] if _l.get("drop") else []) + (["PlayerPool"] if _l.get("pool") else []),
+        drop_slides=_l.get("drop", 0), cannons=_l.get("cannons", 0), money_box=_l.get("money_box", False),
+        customers=rewards(_l["reward"]), **(dict(next_bonus=True) if _l.get("next_bonus") else {}))
+
 # The attractions on the reserved spots: the drop slide's zone price and the pool's, per level.
-DROP_SLIDE_PRICE = {2: 50, 3: 100, 4: 150, 5: 150}
-POOL_PRICE = {2: 100, 5: 200}
+DROP_SLIDE_PRICE = {2: 50, 3: 100, 4: 150, 5: 150, **{n: 200 for n in LATE}}
+POOL_PRICE = {2: 100, 5: 200, **{n: 200 for n in LATE}}
 # The drop slide: its zone and button zone side by side north of the capsule, its line running east.
 DROP_SLIDE_ZONE = (-15.5, 0, -18.6)
 DROP_SLIDE_BUTTON = (-12.5, 0, -18.6)
 DROP_SLIDE_CAPSULE = (-18, 0, -22)
 DROP_SLIDE_LINE = (1, 0, 0)
 POOL_AT = (7, 0, 1.5)             # the player pool; its entry (and unlock) zone stands 2.7 west of it
+# Levels 6 to 13: the second drop slide west of the first, its line also running east; the first
+# cannon south of the plaza (its button near the box area: a ready rider calls the player away from
+# everything else), shooting west, the second further south shooting east, each pool 8 units off;
+# the money box south-east (its chest 3.2 north of its zone, deposit west, piggy bank east).
+DROP_SLIDE2 = dict(zone=(-29.5, 0, -18.6), button=(-26.5, 0, -18.6), capsule=(-32, 0, -22), line=(1, 0, 0))
+SECOND_DROP_SLIDE_PRICE = 400
+CANNONS = [dict(zone=(10.5, 0, -21), at=(7, 0, -24), line_start=(9.5, 0, -24), button=(7, 0, -21), shot=(-1, 0, 0),
+                color="#ffca28"),
+           dict(zone=(-11.5, 0, -28), at=(-8, 0, -32), line_start=(-10.5, 0, -32), button=(-8, 0, -28),
+                shot=(1, 0, 0), color="#ff8a65")]
+CANNON_PRICES = [250, 500]
+CANNON_SPAWN_SECONDS = 30
+MONEY_BOX_AT = (14, 0, -30)
+MONEY_BOX_PRICE = 300
 
 # Percent chance that a group is a VIP group, in the levels with a VIP pump (none elsewhere: a VIP
 # who never gets a unicorn would hold its slide for ever).
@@ -75,11 +119,11 @@ VIP_CHANCE = 5
 GROUND = 60
 PLAYER_AT = (-4, 0, 1.5)
 START_MONEY_AT = (1, 0, 1.5)    # east of the player, clear of the zones (the notes scatter about a unit)
-SLIDE_X = [-6, -14, 2, -22]   # in unlocking order: the first ones nearest the start
+SLIDE_X = [-6, -14, 2, -22, -30, -38]   # in unlocking order: the first ones nearest the start
 SLIDE_Z = 8.8
 SLIDE_ZONE_Z = 6.2
-SLIDE_COLORS = ["#ff7043", "#ab47bc", "#26a69a", "#ffca28"]
-POOL_COLORS = ["#29b6f6", "#4dd0e1", "#4fc3f7", "#81d4fa"]
+SLIDE_COLORS = ["#ff7043", "#ab47bc", "#26a69a", "#ffca28", "#ec407a", "#7e57c2"]
+POOL_COLORS = ["#29b6f6", "#4dd0e1", "#4fc3f7", "#81d4fa", "#29b6f6", "#4dd0e1"]
 PUMP_X = [-5, -12.5, 2.5, -20]
 PUMP_Z = -5
 PUMP_ZONE_Z = -2.6
@@ -250,7 +294,7 @@ def scene(n):
         templates(),
         *([obj("WorkerTemplates", active=False, children=[inst("Carrier", name="Carrier"),
                                                           inst("Pumper", name="Pumper")])] if level["staff"] else []),
-        *ground(GROUND),
+        *ground(level.get("ground", GROUND)),
         obj("Walks", children=[
             path_tile("WalkSlides", (-6, 6.4), (36, 2.8)),
             path_tile("WalkMiddle", (-8, 1.5), (30, 3)),
@@ -260,7 +304,7 @@ def scene(n):
             path_tile("Plaza", (0, -17.5), (10, 4), color="#ffe0b2"),
         ]),
         player(PLAYER_AT),
-        camera(PLAYER_AT, GROUND),
+        camera(PLAYER_AT, level.get("ground", GROUND)),
         hud(),
         level_sign((-11, 0, 1.5)),
         obj("CheckBuying", comps=[comp("CheckBuying")]),
@@ -295,18 +339,31 @@ def scene(n):
             umbrella("UmbrellaD", (-4, 0, -26), "#f06292"),
         ]),
     ]
-    return {"objects": with_riders(objects, ["DropSlide"] if "DropSlide" in level["spots"] else [])}
+    riders = (["DropSlide"] if "DropSlide" in level["spots"] else []) + (["Cannon"] if level.get("cannons") else [])
+    return {"objects": with_riders(objects, riders)}
 
 
 BUILT = ("VipPump", "DropSlide", "PlayerPool")  # the spots that hold the real thing
 
 
 def attractions(n, level):
-    """The drop slide and the player pool, where the level's spots name them."""
+    """The drop slides, the cannons, the player pool and the money box the level holds."""
     out = []
     if "DropSlide" in level["spots"]:
-        out += drop_slide_chain([(DROP_SLIDE_ZONE, DROP_SLIDE_PRICE[n])], DROP_SLIDE_BUTTON, DROP_SLIDE_CAPSULE,
-                                DROP_SLIDE_LINE)
+        zones, more = [(DROP_SLIDE_ZONE, DROP_SLIDE_PRICE[n])], []
+        if level.get("drop_slides", 1) > 1:
+            d = DROP_SLIDE2
+            zones.append((d["zone"], SECOND_DROP_SLIDE_PRICE))
+            more.append((d["button"], d["capsule"], d["line"], "DropSlide2", "#26a69a"))
+        out += drop_slide_chain(zones, DROP_SLIDE_BUTTON, DROP_SLIDE_CAPSULE, DROP_SLIDE_LINE, more=more)
+    if level.get("cannons"):
+        c = CANNONS[:level["cannons"]]
+        more = [(x["at"], x["line_start"], x["button"], x["shot"], f"Cannon{k + 2}", x["color"]) for k, x in enumerate(c[1:])]
+        out += cannon_chain([(x["zone"], CANNON_PRICES[k]) for k, x in enumerate(c)], c[0]["at"], c[0]["line_start"],
+                            c[0]["button"], shot=c[0]["shot"], color=c[0]["color"], spawn_timer=CANNON_SPAWN_SECONDS,
+                            more=more)
+    if level.get("money_box"):
+        out.append(obj("MoneyBoxes", children=[money_box("/MoneyBoxes", "BuyMoneyBox", MONEY_BOX_AT, MONEY_BOX_PRICE)]))
     if "PlayerPool" in level["spots"]:
         out += [obj("Pools", children=[player_pool("/Pools", "BuyPlayerPool", POOL_AT, POOL_PRICE[n])]),
                 player_pool_footprint("PlayerPoolFootprint", POOL_AT)]
