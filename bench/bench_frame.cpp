@@ -147,6 +147,52 @@ void BM_LevelSceneFrameAllWorkers(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelSceneFrameAllWorkers)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMicrosecond);
 
+// Level 13 with everything it sells bought: six slides, the four pumps, every worker, both drop
+// slides, both cannons, the pool and the money box; level 1 beside it in the same run.
+const StoredBefore kLevel13AllBought{{{"CarrierisSold", "1_4"}, {"PumperisSold", "1_4"}},
+                                     {{"CashierSold", 1},
+                                      {"WatermelonPumpisSold", 1},
+                                      {"SinglePumpisSold", 1},
+                                      {"MultiplePumpisSold", 1},
+                                      {"BananaPumpisSold", 1},
+                                      {"1SlideisSold", 1},
+                                      {"2SlideisSold", 1},
+                                      {"3SlideisSold", 1},
+                                      {"4SlideisSold", 1},
+                                      {"5SlideisSold", 1},
+                                      {"6SlideisSold", 1},
+                                      {"DropSlideSold-1", 1},
+                                      {"DropSlideSold-2", 1},
+                                      {"CannonSold-1", 1},
+                                      {"CannonSold-2", 1},
+                                      {"AmusementPoolSold-1", 1},
+                                      {"MoneyBoxisSold", 1}}};
+
+// range(0): the stored level (13 with everything bought, 1 as it starts). Nobody steers: the
+// attractions' riders arrive and wait at their buttons, the workers and customers run the park.
+void BM_LevelSceneFrameEverythingBought(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() /
+               ("floatpark-bench-all-" + std::to_string(::getpid()) + "-" + std::to_string(state.range(0)));
+    std::filesystem::remove_all(dir);
+    auto session = startLevel(dir.string(), int(state.range(0)), state.range(0) == 13 ? kLevel13AllBought : StoredBefore{});
+    if (!session) {
+        state.SkipWithError("the level scene did not start");
+        return;
+    }
+    eng::Engine& e = session->engine();
+    for (int i = 0; i < 60 * 120; ++i) e.runFrame(1.0f / 60);
+    long long before = gAllocations.load();
+    for (auto _ : state) e.runFrame(1.0f / 60);
+    long long allocations = gAllocations.load() - before;
+    state.counters["scene"] = double(e.scenes().currentIndex());
+    state.counters["customers"] = double(e.world().findObjectsOfType<fp::Consumer>().size());
+    state.counters["game_s_per_wall_s"] = benchmark::Counter(double(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
+    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+    session.reset();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_LevelSceneFrameEverythingBought)->Arg(1)->Arg(13)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
