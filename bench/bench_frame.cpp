@@ -106,6 +106,18 @@ void BM_LevelSceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelSceneFrame)->Arg(2)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// Warms the park up to a steady state (customers at the slides, workers carrying, pools and queues
+// at their size), then runs the measured frames and reports their speed and heap allocations.
+void runSteadyFrames(benchmark::State& state, eng::Engine& e) {
+    for (int i = 0; i < 60 * 120; ++i) e.runFrame(1.0f / 60);
+    const long long before = gAllocations.load();
+    for (auto _ : state) e.runFrame(1.0f / 60);
+    const long long allocations = gAllocations.load() - before;
+    state.counters["scene"] = double(e.scenes().currentIndex());
+    state.counters["game_s_per_wall_s"] = benchmark::Counter(double(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
+    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+}
+
 // range(0): the stored level, whose scene is run with every worker hired (kAllWorkersHired). The
 // counters say how many workers the scene's zones restored (a scene without worker zones shows 0)
 // and whether its cashier stands at the register. One level alone: --benchmark_filter=AllWorkers/5.
@@ -119,14 +131,9 @@ void BM_LevelSceneFrameAllWorkers(benchmark::State& state) {
         return;
     }
     eng::Engine& e = session->engine();
-    // Warm up to a steady park: customers at the slides, workers carrying, pools and queues at their size.
-    for (int i = 0; i < 60 * 120; ++i) e.runFrame(1.0f / 60);
-    long long before = gAllocations.load();
-    for (auto _ : state) e.runFrame(1.0f / 60);
-    long long allocations = gAllocations.load() - before;
+    runSteadyFrames(state, e);
     const fp::GameManager* gm = fp::GameManager::gm;
     const fp::CashierServer* cashier = e.world().findObjectOfType<fp::CashierServer>();
-    state.counters["scene"] = double(e.scenes().currentIndex());
     state.counters["carriers"] = gm ? double(gm->carrierServer.size()) : 0.0;
     state.counters["pumpers"] = gm ? double(gm->pumperServer.size()) : 0.0;
     state.counters["cashier_working"] = cashier && cashier->cashierState == fp::CashierServer::State::WORKING;
@@ -140,8 +147,6 @@ void BM_LevelSceneFrameAllWorkers(benchmark::State& state) {
             if (w && !w->object().get<fp::PlayerInventory>()->items.empty()) ++carrying;
     }
     state.counters["workers_carrying"] = carrying;
-    state.counters["game_s_per_wall_s"] = benchmark::Counter(double(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
-    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
     session.reset();
     std::filesystem::remove_all(dir);
 }
@@ -149,24 +154,13 @@ BENCHMARK(BM_LevelSceneFrameAllWorkers)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark:
 
 // Level 13 with everything it sells bought: six slides, the four pumps, every worker, both drop
 // slides, both cannons, the pool and the money box; level 1 beside it in the same run.
-const StoredBefore kLevel13AllBought{{{"CarrierisSold", "1_4"}, {"PumperisSold", "1_4"}},
-                                     {{"CashierSold", 1},
-                                      {"WatermelonPumpisSold", 1},
-                                      {"SinglePumpisSold", 1},
-                                      {"MultiplePumpisSold", 1},
-                                      {"BananaPumpisSold", 1},
-                                      {"1SlideisSold", 1},
-                                      {"2SlideisSold", 1},
-                                      {"3SlideisSold", 1},
-                                      {"4SlideisSold", 1},
-                                      {"5SlideisSold", 1},
-                                      {"6SlideisSold", 1},
-                                      {"DropSlideSold-1", 1},
-                                      {"DropSlideSold-2", 1},
-                                      {"CannonSold-1", 1},
-                                      {"CannonSold-2", 1},
-                                      {"AmusementPoolSold-1", 1},
-                                      {"MoneyBoxisSold", 1}}};
+StoredBefore level13AllBought() {
+    StoredBefore stored = kAllWorkersHired;
+    for (const char* key : {"5SlideisSold", "6SlideisSold", "DropSlideSold-1", "DropSlideSold-2", "CannonSold-1",
+                            "CannonSold-2", "AmusementPoolSold-1", "MoneyBoxisSold"})
+        stored.ints.emplace_back(key, 1);
+    return stored;
+}
 
 // range(0): the stored level (13 with everything bought, 1 as it starts). Nobody steers: the
 // attractions' riders arrive and wait at their buttons, the workers and customers run the park.
@@ -174,20 +168,14 @@ void BM_LevelSceneFrameEverythingBought(benchmark::State& state) {
     auto dir = std::filesystem::temp_directory_path() /
                ("floatpark-bench-all-" + std::to_string(::getpid()) + "-" + std::to_string(state.range(0)));
     std::filesystem::remove_all(dir);
-    auto session = startLevel(dir.string(), int(state.range(0)), state.range(0) == 13 ? kLevel13AllBought : StoredBefore{});
+    auto session = startLevel(dir.string(), int(state.range(0)), state.range(0) == 13 ? level13AllBought() : StoredBefore{});
     if (!session) {
         state.SkipWithError("the level scene did not start");
         return;
     }
     eng::Engine& e = session->engine();
-    for (int i = 0; i < 60 * 120; ++i) e.runFrame(1.0f / 60);
-    long long before = gAllocations.load();
-    for (auto _ : state) e.runFrame(1.0f / 60);
-    long long allocations = gAllocations.load() - before;
-    state.counters["scene"] = double(e.scenes().currentIndex());
+    runSteadyFrames(state, e);
     state.counters["customers"] = double(e.world().findObjectsOfType<fp::Consumer>().size());
-    state.counters["game_s_per_wall_s"] = benchmark::Counter(double(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
-    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
     session.reset();
     std::filesystem::remove_all(dir);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The coroutine types the routines are built on. Compilers whose library predates C++20's
-// <coroutine> (the web build's libc++) still ship the same types as a technical specification;
-// the engine names them through eng::coro so that both builds compile the same routines.
+// The coroutine types the routines are built on. A standard library that predates C++20's
+// <coroutine> (the web build's libc++) ships the same types as <experimental/coroutine>; the
+// engine names them through eng::coro so that both builds compile the same routines.
 #if __has_include(<coroutine>)
 #include <coroutine>
 namespace eng::coro {
