@@ -98,7 +98,6 @@ void CashRegister::GetItem(PlayerInventory& player) { startRoutine(Drain(&player
 
 eng::Routine CashRegister::Drain(eng::Ref<eng::Object> player) {
     eng::TweenManager& tw = engine().tweens();
-    eng::Random& rnd = engine().random();
     while (!moneys.empty()) {
         const eng::Ref<MoneyMover> note = moneys.back();
         --currentMoney;
@@ -110,16 +109,7 @@ eng::Routine CashRegister::Drain(eng::Ref<eng::Object> player) {
         oldMoney -= m->moneyValue;
         store();
         tw.cancel(&o);
-        const float dx = rnd.range(-1.0f, 1.0f);
-        const float dy = rnd.range(2.0f, 2.5f);
-        const float dz = rnd.range(-1.0f, 1.0f);
-        const eng::TweenHandle jump = tw.jump(&o, o.position() + eng::Vec3(dx, dy, dz), kJumpHeight, kJumpTime);
-        tw.rotate(&o, eng::toEuler(rnd.rotationUniform()), kJumpTime);
-        // Just before the jump lands the note starts its flight to the player, who is credited on arrival.
-        tw.value(&o, 0, 1, 0, [](float) {}).delay(kFlyAfter).onComplete([note, player, jump] {
-            jump.cancel();
-            if (MoneyMover* n = note.get()) n->SetTarget(player.get());
-        });
+        m->HopThenFlyTo(player);
         co_await eng::seconds(kDrainStep);
     }
 }

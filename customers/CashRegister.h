@@ -38,9 +38,6 @@ public:
     static constexpr float kLayerStep = 0.17f;   // world units between layers
     static constexpr float kSnapDistance = 0.1f; // a note farther than this from its slot is tweened there
     static constexpr float kDrainStep = 0.1f;    // seconds between notes of one draining run
-    static constexpr float kJumpTime = 0.5f;     // seconds of a collected note's jump
-    static constexpr float kFlyAfter = 0.45f;    // seconds after its jump starts it flies to the player
-    static constexpr float kJumpHeight = 1.0f;   // world units the jump rises above its straight line
 
     // ---- fields ----
     int currentMoney = 0;                        // notes in the visible pile

@@ -495,8 +495,6 @@ eng::Routine Consumer::Ride() {
 
 eng::Routine Consumer::PayPlayerDirectly() {
     ObjectPool* pool = ObjectPool::SharedInstance;
-    eng::TweenManager& tw = engine().tweens();
-    eng::Random& rnd = engine().random();
     const int per = std::max(1, moneyValuePerObject);
     const int notes = goldAwardValue / per;
     const eng::Ref<eng::Object> target = player;
@@ -508,17 +506,7 @@ eng::Routine Consumer::PayPlayerDirectly() {
         o->setActive(true);
         note->moneyValue = per;
         originalMoneyScale = o->localScale();
-        const float dx = rnd.range(-1.0f, 1.0f);
-        const float dy = rnd.range(2.0f, 2.5f);
-        const float dz = rnd.range(-1.0f, 1.0f);
-        const eng::TweenHandle jump = tw.jump(o, o->position() + eng::Vec3(dx, dy, dz), CashRegister::kJumpHeight,
-                                              CashRegister::kJumpTime);
-        tw.rotate(o, eng::toEuler(rnd.rotationUniform()), CashRegister::kJumpTime);
-        const eng::Ref<MoneyMover> r = note;
-        tw.value(o, 0, 1, 0, [](float) {}).delay(CashRegister::kFlyAfter).onComplete([r, target, jump] {
-            jump.cancel();
-            if (MoneyMover* n = r.get()) n->SetTarget(target.get());
-        });
+        note->HopThenFlyTo(target);
         co_await eng::nextFrame();
     }
 }

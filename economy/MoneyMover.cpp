@@ -116,6 +116,22 @@ void MoneyMover::SetTarget(eng::Object* target) {
     hasTarget = true;
 }
 
+void MoneyMover::HopThenFlyTo(eng::Ref<eng::Object> target) {
+    eng::TweenManager& tw = engine().tweens();
+    eng::Random& rnd = engine().random();
+    eng::Object& o = object();
+    const float dx = rnd.range(-1.0f, 1.0f);
+    const float dy = rnd.range(2.0f, 2.5f);
+    const float dz = rnd.range(-1.0f, 1.0f);
+    const eng::TweenHandle hop = tw.jump(&o, o.position() + eng::Vec3(dx, dy, dz), kHopHeight, kHopTime);
+    tw.rotate(&o, eng::toEuler(rnd.rotationUniform()), kHopTime);
+    const eng::Ref<MoneyMover> self(this);
+    tw.value(&o, 0, 1, 0, [](float) {}).delay(kFlyAfter).onComplete([self, target, hop] {
+        hop.cancel();
+        if (MoneyMover* n = self.get()) n->SetTarget(target.get());
+    });
+}
+
 eng::Routine MoneyMover::PickupChangeDelay() {
     canPickup = false;
     co_await eng::seconds(kPickupLock);

@@ -57,6 +57,12 @@ public:
 
     // Flies toward `target` from now on (passive notes sent to the player).
     void SetTarget(eng::Object* target);
+    // A note leaving a pile or a payer: a random hop up (2 to 2.5 units, up to 1 aside), spun, and
+    // just before it lands (kFlyAfter) the flight to `target`, who is credited on arrival.
+    void HopThenFlyTo(eng::Ref<eng::Object> target);
+    static constexpr float kHopTime = 0.5f;     // seconds of the hop
+    static constexpr float kFlyAfter = 0.45f;   // seconds after the hop starts the flight begins
+    static constexpr float kHopHeight = 1.0f;   // world units the hop arcs above its straight line
     // Forbids collecting for 1 s of game time.
     eng::Routine PickupChangeDelay();
     // Kinematic, no target, layer 10: ready to lie on the player's stack.

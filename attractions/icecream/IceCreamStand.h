@@ -50,9 +50,6 @@ public:
     static constexpr float kLayerStep = 0.17f;   // world units between layers
     static constexpr int kNotesPerLayer = 6;
     static constexpr float kDrainStep = 0.1f;    // seconds between collected notes
-    static constexpr float kJumpTime = 0.5f;     // seconds of a collected note's jump
-    static constexpr float kFlyAfter = 0.45f;    // seconds after its jump starts it flies to the player
-    static constexpr float kJumpHeight = 1.0f;   // world units the jump arcs above its straight line
     static constexpr float kPopUpScaleTime = 0.2f;   // seconds
     static constexpr float kPopUpMoveTime = 0.05f;   // seconds
     static constexpr float kPopUpAbove = 2.0f;       // world units above the stand's height
