@@ -8,6 +8,7 @@ three customer groups already standing in line. Customers pay the player directl
 """
 from lib import *
 from park import *
+from screens import screens
 
 PLAYER_AT = (-4, 0, -6)
 
@@ -49,6 +50,7 @@ def scene():
         player(PLAYER_AT),
         camera(PLAYER_AT),
         hud(),
+        *screens(1, bonus=True),
         level_sign((3, 3.4, 19)),
         box_area("BoxArea", (-7, 0, -14)),
         trash("Trash", (-2, 0, -15)),

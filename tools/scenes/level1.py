@@ -9,6 +9,7 @@
 """
 from lib import *
 from park import *
+from screens import screens
 from zones import *
 from levelzone import level_zone
 
@@ -160,6 +161,7 @@ def scene():
         with_child(player(PLAYER_AT), indicator()),
         camera(PLAYER_AT),
         hud(),
+        *screens(1),
         level_sign((-3, 3.2, 3.5)),
         box_area("BoxArea", (-8, 0, -11)),
         trash("Trash", (-13.5, 0, -7)),

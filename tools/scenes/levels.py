@@ -28,6 +28,7 @@ import sys
 
 from lib import *
 from park import *
+from screens import screens
 from zones import *
 from levelzone import level_zone
 from attractions import cannon_chain, drop_slide_chain, player_pool, player_pool_footprint, with_riders
@@ -306,6 +307,7 @@ def scene(n):
         player(PLAYER_AT),
         camera(PLAYER_AT, level.get("ground", GROUND)),
         hud(),
+        *screens(n),
         level_sign((-11, 0, 1.5)),
         obj("CheckBuying", comps=[comp("CheckBuying")]),
         box_area("BoxArea", BOX_AREA),
