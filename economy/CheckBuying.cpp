@@ -34,10 +34,15 @@ void CheckBuying::CloseAll() {
 void CheckBuying::OpenAll() {
     GameManager* gm = GameManager::gm;
     if (!gm) return;
-    // A copy: a zone shown for the first time may restore itself and leave the list.
-    const std::vector<eng::Ref<Purchase>> zones = gm->purchaseList;
-    for (auto it = zones.rbegin(); it != zones.rend(); ++it)
-        if (Purchase* z = it->get(); z && !z->isFinish) z->object().setActive(true);
+    // A copy: a zone shown for the first time may restore itself and leave the list (and may show
+    // the open zones again, which takes the next kept copy).
+    const std::size_t depth = openDepth_++;
+    if (openCopies_.size() <= depth) openCopies_.resize(depth + 1);
+    openCopies_[depth].assign(gm->purchaseList.begin(), gm->purchaseList.end());
+    for (std::size_t i = openCopies_[depth].size(); i-- > 0;)
+        if (Purchase* z = openCopies_[depth][i].get(); z && !z->isFinish) z->object().setActive(true);
+    openCopies_[depth].clear();  // no zone kept alive by the copy
+    --openDepth_;
 }
 
 }  // namespace fp

@@ -253,21 +253,34 @@ void Animator::advance(int layer, float seconds) {
 
 bool Animator::fireEvents(int clip, float from, float to, bool inclusiveEnd) {
     const auto& events = clips[clip].events;
-    std::vector<std::size_t> due;
+    std::vector<std::size_t> nested;
+    std::vector<std::size_t>& due = firing_ ? nested : due_;
+    due.clear();
     for (std::size_t i = 0; i < events.size(); ++i) {
         float e = events[i].time;
         if (e >= from && (e < to || (inclusiveEnd && e <= to))) due.push_back(i);
     }
     if (due.empty()) return true;
-    std::stable_sort(due.begin(), due.end(), [&](std::size_t a, std::size_t b) { return events[a].time < events[b].time; });
+    // In time order, ties in list order: an insertion sort, stable and without std::stable_sort's buffer.
+    for (std::size_t k = 1; k < due.size(); ++k)
+        for (std::size_t j = k; j > 0 && events[due[j]].time < events[due[j - 1]].time; --j) std::swap(due[j], due[j - 1]);
     unsigned gen = states_->generation;
+    const bool outer = !firing_;
+    firing_ = true;
+    bool same = true;
+    AnimationEvent nestedEvent;
+    AnimationEvent& e = outer ? event_ : nestedEvent;
     for (std::size_t i : due) {
         // Copied: a handler may change the clips or the layer.
-        AnimationEvent e = clips[clip].events[i];
+        e = clips[clip].events[i];
         send(e);
-        if (gen != states_->generation) return false;
+        if (gen != states_->generation) {
+            same = false;
+            break;
+        }
     }
-    return true;
+    if (outer) firing_ = false;
+    return same;
 }
 
 void Animator::send(const AnimationEvent& e) {

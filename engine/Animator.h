@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/AnimationClip.h"
+#include "engine/BlockPool.h"
 #include "engine/Component.h"
 #include "engine/Fresh.h"
 
@@ -52,9 +53,13 @@ public:
     void setInteger(const std::string& name, int v) { params_->ints[name] = v; }
     int getInteger(const std::string& name) const;
     // Read-only views for the state dump and the renderer.
-    const std::map<std::string, bool>& bools() const { return params_->bools; }
-    const std::map<std::string, float>& floats() const { return params_->floats; }
-    const std::map<std::string, int>& integers() const { return params_->ints; }
+    // Parameters by name. The map nodes come from the block pool: a float made for every ride sets
+    // its animator's speed without asking the heap.
+    template <class V>
+    using ParameterMap = std::map<std::string, V, std::less<std::string>, blockpool::Allocator<std::pair<const std::string, V>>>;
+    const ParameterMap<bool>& bools() const { return params_->bools; }
+    const ParameterMap<float>& floats() const { return params_->floats; }
+    const ParameterMap<int>& integers() const { return params_->ints; }
 
     // ---- layers: 0 is the base layer (weight 1 by default), the others start at weight 0 ----
     void setLayerWeight(int layer, float weight);
@@ -109,9 +114,9 @@ private:
     };
     struct Parameters {
         Triggers triggers;
-        std::map<std::string, bool> bools;
-        std::map<std::string, float> floats;
-        std::map<std::string, int> ints;
+        ParameterMap<bool> bools;
+        ParameterMap<float> floats;
+        ParameterMap<int> ints;
     };
     struct Layer {
         int clip = -1;      // index into clips, -1 none
@@ -137,6 +142,12 @@ private:
 
     Fresh<Parameters> params_;
     Fresh<States> states_;
+    // fireEvents' list of due events and the copy of the one being sent, kept so that an effect's
+    // every open and close does not allocate; a handler that makes the same animator fire again
+    // gets its own.
+    std::vector<std::size_t> due_;
+    AnimationEvent event_;
+    bool firing_ = false;
 };
 
 }  // namespace eng

@@ -35,7 +35,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     input_ = std::make_unique<Input>();
     audio_ = std::make_unique<NullAudio>();
     haptics_ = std::make_unique<Haptics>();
-    haptics_->onPulse = [this] { events_->write("haptic"); };
+    // The text form of write (an empty field list): a pulse on every money note must not allocate.
+    haptics_->onPulse = [this] { events_->write("haptic", {}); };
     registry_ = std::make_unique<ComponentRegistry>();
     tweens_ = std::make_unique<TweenManager>();
     world_ = std::make_unique<World>(*this);

@@ -42,9 +42,11 @@ Object* Object::find(std::string_view path) const {
 }
 
 int Object::siblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : world_->roots();
-    auto it = std::find(list.begin(), list.end(), this);
-    return it == list.end() ? -1 : int(it - list.begin());
+    auto indexIn = [this](const auto& list) {
+        auto it = std::find(list.begin(), list.end(), this);
+        return it == list.end() ? -1 : int(it - list.begin());
+    };
+    return parent_ ? indexIn(parent_->children_) : indexIn(world_->roots());
 }
 
 bool Object::isChildOf(const Object* ancestor) const {

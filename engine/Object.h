@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/BlockPool.h"
 #include "engine/Component.h"
 #include "engine/Fields.h"
 #include "engine/Math.h"
@@ -24,6 +25,11 @@ class World;
 
 class Object : public std::enable_shared_from_this<Object> {
 public:
+    // The child and component lists take their storage from the block pool: a float copied from its
+    // template for every ride reuses the lists of one destroyed before instead of asking the heap.
+    using ChildList = std::vector<Object*, blockpool::Allocator<Object*>>;
+    using ComponentList = std::vector<std::unique_ptr<Component>, blockpool::Allocator<std::unique_ptr<Component>>>;
+
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
@@ -43,7 +49,7 @@ public:
 
     // ---- hierarchy ----
     Object* parent() const { return parent_; }
-    const std::vector<Object*>& children() const { return children_; }
+    const ChildList& children() const { return children_; }
     std::size_t childCount() const { return children_.size(); }
     // The child at `index`, or nullptr when out of range.
     Object* child(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
@@ -105,7 +111,7 @@ public:
         return ref;
     }
     Component& attach(std::unique_ptr<Component> c);
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
 
     // The first component of type T on this object (disabled ones included), or nullptr.
     template <class T>
@@ -168,8 +174,8 @@ private:
     Object* parent_ = nullptr;
     // Beside the parent link and near `layer`: the physics step reads all three for every collider.
     std::uint64_t transformStamp_ = 0;  // set at construction: a new object counts as changed
-    std::vector<Object*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ChildList children_;
+    ComponentList components_;
     Vec3 localPosition_{0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};

@@ -41,10 +41,10 @@ struct TweenSlot {
     Vec4 from{0}, to{0};           // xyz for vectors, x for scalars, rgba for colours
     Quat qFrom{1, 0, 0, 0}, qTo{1, 0, 0, 0};
     Ref<Object> target, owner;
-    std::function<void(float)> setFloat;
-    std::function<void(eng::Vec3)> setVec3;
-    std::function<void(eng::Color)> setColor;
-    std::function<void()> onUpdate, onComplete;
+    TweenSetter<float> setFloat;
+    TweenSetter<eng::Vec3> setVec3;
+    TweenSetter<eng::Color> setColor;
+    TweenCallback onUpdate, onComplete;
 };
 
 }  // namespace detail
@@ -119,12 +119,12 @@ TweenHandle TweenHandle::loops(int plays, LoopType type) const {
     return *this;
 }
 
-TweenHandle TweenHandle::onComplete(std::function<void()> f) const {
+TweenHandle TweenHandle::onComplete(TweenCallback f) const {
     if (auto* s = manager_ ? manager_->slotOf(*this) : nullptr) s->onComplete = std::move(f);
     return *this;
 }
 
-TweenHandle TweenHandle::onUpdate(std::function<void()> f) const {
+TweenHandle TweenHandle::onUpdate(TweenCallback f) const {
     if (auto* s = manager_ ? manager_->slotOf(*this) : nullptr) s->onUpdate = std::move(f);
     return *this;
 }
@@ -308,7 +308,7 @@ TweenHandle TweenManager::punchPosition(Ref<Object> target, Vec3 amount, float s
 }
 
 TweenHandle TweenManager::value(Ref<Object> owner, float from, float to, float seconds,
-                                std::function<void(float)> set) {
+                                TweenSetter<float> set) {
     TweenHandle h = makeValue(TweenKind::Value, std::move(owner), seconds);
     TweenSlot& s = slots_[h.index_];
     s.from.x = from;
@@ -318,7 +318,7 @@ TweenHandle TweenManager::value(Ref<Object> owner, float from, float to, float s
 }
 
 TweenHandle TweenManager::color(Ref<Object> owner, Color from, Color to, float seconds,
-                                std::function<void(Color)> set) {
+                                TweenSetter<Color> set) {
     TweenHandle h = makeValue(TweenKind::Color, std::move(owner), seconds);
     TweenSlot& s = slots_[h.index_];
     s.from = Vec4(from.r, from.g, from.b, from.a);
@@ -327,7 +327,7 @@ TweenHandle TweenManager::color(Ref<Object> owner, Color from, Color to, float s
     return h;
 }
 
-TweenHandle TweenManager::vec3(Ref<Object> owner, Vec3 from, Vec3 to, float seconds, std::function<void(Vec3)> set) {
+TweenHandle TweenManager::vec3(Ref<Object> owner, Vec3 from, Vec3 to, float seconds, TweenSetter<Vec3> set) {
     TweenHandle h = makeValue(TweenKind::Vec3, std::move(owner), seconds);
     TweenSlot& s = slots_[h.index_];
     s.from = Vec4(from, 0);
@@ -418,7 +418,7 @@ void TweenManager::finish(Live live, bool fromUpdate) {
     if (!apply(live, endsAtStart ? 0.0f : 1.0f)) return;
     if (fromUpdate && !callOut(slots_, live.index, live.generation, &TweenSlot::onUpdate)) return;
     TweenSlot& done = slots_[live.index];
-    std::function<void()> complete = std::move(done.onComplete);
+    TweenCallback complete = std::move(done.onComplete);
     done.onComplete = nullptr;
     release(done);
     if (complete) complete();

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/Ease.h"
+#include "engine/InlineFunction.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 
@@ -33,6 +34,12 @@ namespace eng {
 
 class Object;
 class TweenManager;
+
+// Callbacks and setters keep their captures inside the tween's slot, so making a tween with a
+// callback does not allocate either.
+using TweenCallback = InlineFunction<void()>;
+template <class T>
+using TweenSetter = InlineFunction<void(T)>;
 
 // How a tween with more than one play repeats: each play from the start again, or back and forth.
 enum class LoopType { Restart, PingPong };
@@ -51,9 +58,9 @@ public:
     // Number of plays, -1 for endless (default 1). PingPong with 2 goes there and back.
     TweenHandle loops(int plays, LoopType type = LoopType::Restart) const;
     // Runs once when the last play ends (or when the tween is cancelled with completion).
-    TweenHandle onComplete(std::function<void()> f) const;
+    TweenHandle onComplete(TweenCallback f) const;
     // Runs every update while the tween runs (not during its delay), after the value is written.
-    TweenHandle onUpdate(std::function<void()> f) const;
+    TweenHandle onUpdate(TweenCallback f) const;
     // Runs on unscaled time: goes on while the time scale is 0 (UI).
     TweenHandle unscaled(bool on = true) const;
     // A number to cancel or query the tween by (0 is none).
@@ -129,9 +136,9 @@ public:
 
     // ---- value tweens: `set` receives the eased value every update. `owner` (may be null) is the
     // object the tween is cancelled with and dies with. ----
-    TweenHandle value(Ref<Object> owner, float from, float to, float seconds, std::function<void(float)> set);
-    TweenHandle color(Ref<Object> owner, Color from, Color to, float seconds, std::function<void(Color)> set);
-    TweenHandle vec3(Ref<Object> owner, Vec3 from, Vec3 to, float seconds, std::function<void(Vec3)> set);
+    TweenHandle value(Ref<Object> owner, float from, float to, float seconds, TweenSetter<float> set);
+    TweenHandle color(Ref<Object> owner, Color from, Color to, float seconds, TweenSetter<Color> set);
+    TweenHandle vec3(Ref<Object> owner, Vec3 from, Vec3 to, float seconds, TweenSetter<Vec3> set);
 
     // ---- cancelling ----
     // Every tween whose target or owner is `o`; with `complete` each jumps to its end value (the end

@@ -165,6 +165,29 @@ TEST(Animator, AClipFiresItsEventOnceWithItsArgumentWhenCrossedAndMovesTheChildT
     EXPECT_FLOAT_EQ(anim.normalizedTime(), 1);
 }
 
+// Events listed out of order, two at one time, with names longer than a short string holds: each
+// pass fires them by time, a tie in list order, with their own names and arguments every time.
+TEST(Animator, FiresTheEventsOfAPassInTimeOrderTiesInListOrder) {
+    Fixture f;
+    Object& o = f.world.create("Effect");
+    f.world.create("Body", &o);
+    auto& rx = o.add<Receiver>();
+    rx.methods = {"AnimParticleClose", "AnimParticleOpen", "Jump"};
+    auto& anim = o.add<Animator>();
+    AnimationClip c = swimClip(true);
+    c.events = {{0.7f, "AnimParticleClose", "second puff of the pass"},
+                {0.2f, "AnimParticleOpen", "first puff of the pass"},
+                {0.7f, "Jump", "after the close"}};
+    anim.clips.push_back(c);
+    anim.play("Swim");
+    f.frames(20);  // two passes of 1 s
+    const std::vector<std::string> pass{"AnimParticleOpen(first puff of the pass)",
+                                        "AnimParticleClose(second puff of the pass)", "Jump(after the close)"};
+    std::vector<std::string> twice = pass;
+    twice.insert(twice.end(), pass.begin(), pass.end());
+    EXPECT_EQ(rx.log, twice);
+}
+
 TEST(Animator, ALoopFiresItsEventOncePerPassFromWhereItWasStarted) {
     struct Case {
         float startAt;  // normalised time
