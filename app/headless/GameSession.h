@@ -34,6 +34,8 @@ public:
     eng::Engine& engine() { return *engine_; }
     InputTimeline& timeline() { return timeline_; }
     const CommandLine& args() const { return args_; }
+    // The bot of `--autopilot`, or none.
+    const Autopilot* autopilot() const { return autopilot_ ? &*autopilot_ : nullptr; }
 
     // The input phase at run clock `now` (seconds): the timeline's due lines, then the autopilot.
     void inputPhase(double now);

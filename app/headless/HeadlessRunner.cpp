@@ -98,6 +98,11 @@ void HeadlessRunner::reportProgress() {
         for (const fp::Purchase* p : session_.engine().world().findObjectsOfType<fp::Purchase>(true))
             ++(p->isFinish ? finished : open);
         std::printf("  zones %d bought %d open  earned %lld", finished, open, earned_);
+        if (const Autopilot* bot = session_.autopilot()) {
+            // What the attractions paid, as the bot saw them pay.
+            const Autopilot::Payouts& p = bot->payouts();
+            std::printf("  payouts drop %lld cannon %lld box %lld vip %lld", p.dropSlide, p.cannon, p.moneyBox, p.vip);
+        }
     }
     std::printf("\n");
     std::fflush(stdout);

@@ -40,7 +40,7 @@ struct LateLevel {
 };
 
 const std::vector<LateLevel> kLateLevels = {
-    {6, 5, 1, 1, false, false, 6000, true},   {7, 5, 1, 0, false, true, 8000, false},
+    {6, 5, 1, 1, false, false, 6000, true},   {7, 5, 1, 0, false, true, 7000, false},
     {8, 5, 0, 2, false, false, 10000, false}, {9, 5, 2, 0, false, true, 12000, true},
     {10, 6, 0, 1, true, true, 14000, false},  {11, 6, 1, 1, false, true, 16000, false},
     {12, 6, 2, 1, false, false, 18000, true}, {13, 6, 2, 2, true, true, 20000, false},

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -227,7 +228,7 @@ fp::Purchase* zoneSelling(eng::Engine& engine, const std::string& action) {
 }
 
 // With money to spare from the start, level 1 is bought in the order of a sensible player: the
-// slides and the pump first, then one upgrade (they get half of the level zone's 300), the level
+// slides and the pump first, then one upgrade (they get half of the level zone's 500), the level
 // zone last.
 TEST(AutopilotBuy, WithMoneyToSpareBuysUnlocksThenAnUpgradeThenTheLevel) {
     Folder folder;
@@ -369,6 +370,36 @@ int eventsStartingWith(const std::vector<nlohmann::json>& events, const std::str
     return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const nlohmann::json& e) {
         return e.value("type", "") == "event" && e.value("name", "").rfind(prefix, 0) == 0;
     }));
+}
+
+// Level 10 sells a cannon, the player pool and the money box. The bot buys each of them once every
+// pump and slide of the level is bought, rides the pool once, fires the cannon for its riders (the
+// shots pay), and still completes the level.
+TEST(AutopilotBuy, BuysTheAttractionsOnceTheRoadIsCompleteAndUsesThem) {
+    Folder folder;
+    BotRun run(folder.root / "data", 1500, 10);
+    ASSERT_TRUE(run.ok());
+    run.runUntil([&] { return run.sceneIndex() == 11; });
+    const auto events = run.events();
+    ASSERT_TRUE(hasEvent(events, "level10-Completed")) << "level 10 did not end within 25 game minutes";
+    double roadDone = -1;
+    std::map<std::string, double> bought;
+    for (const auto& e : events) {
+        const std::string name = e.value("name", "");
+        if (e.value("type", "") != "event" || name.rfind("level10-", 0) != 0) continue;
+        if (name.rfind("level10-UnlockSlide", 0) == 0 || name.rfind("level10-UnlockPump", 0) == 0)
+            roadDone = std::max(roadDone, e.value("t", 0.0));
+        bought.try_emplace(name, e.value("t", 0.0));
+    }
+    for (const char* name : {"level10-Unlock-Cannon1", "level10-Unlock-AmusementPool1", "level10-UnlockMoneyBox1"}) {
+        ASSERT_TRUE(bought.count(name)) << name << " was not bought";
+        EXPECT_GT(bought[name], roadDone) << name << " before the last pump or slide";
+    }
+    EXPECT_EQ(eventsStartingWith(events, "level10-PlayerSlide"), 1) << "one ride of the pool";
+    EXPECT_GE(run.bot().goalsStarted()[static_cast<int>(Autopilot::Goal::RidePool)], 1);
+    const Autopilot::Payouts& paid = run.bot().payouts();
+    EXPECT_GT(paid.cannon, 0) << "no cannon shot paid";
+    EXPECT_EQ(paid.dropSlide, 0) << "level 10 has no drop slide";
 }
 
 // From level 2 on, a zone is offered for a rewarded video after 30 s of level time. With videos that

@@ -297,8 +297,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnwrittenCase{11, State::WAITSLIDE, 60, State::SECONDSLIDE, "BuySlide2"},
                       UnwrittenCase{12, State::WAITSLIDE, 60, State::SECONDSLIDE, "BuySlide2"},
                       UnwrittenCase{13, State::WAITSLIDE, 60, State::SECONDSLIDE, "BuySlide2"},
-                      UnwrittenCase{16, State::WAITFINAL, 300, State::FINAL, "BuyLevel"},
-                      UnwrittenCase{17, State::WAITFINAL, 300, State::FINAL, "BuyLevel"}),
+                      UnwrittenCase{16, State::WAITFINAL, 500, State::FINAL, "BuyLevel"},
+                      UnwrittenCase{17, State::WAITFINAL, 500, State::FINAL, "BuyLevel"}),
     [](const ::testing::TestParamInfo<UnwrittenCase>& i) {
         return fptest::caseName("stored " + std::to_string(i.param.stored));
     });
@@ -330,7 +330,7 @@ TEST_P(TutorialLevelPrice, TheLevelZoneCostsWhatTheCohortSays) {
 
 INSTANTIATE_TEST_SUITE_P(Tutorial, TutorialLevelPrice,
                          ::testing::Values(PriceCase{"Level1Price200 - iOS", 200}, PriceCase{"Level1Price200 - Android", 200},
-                                           PriceCase{"Level1Ad - iOS", 300}),
+                                           PriceCase{"Level1Ad - iOS", 500}),
                          [](const ::testing::TestParamInfo<PriceCase>& i) { return fptest::caseName(i.param.cohort); });
 
 // ---- the camera pan ------------------------------------------------------------------------------------
@@ -416,7 +416,7 @@ TEST(Tutorial, PayingTheLevelZoneEndsTheGuideWithTheLevel) {
     GuideSession s(folder, "3 walkto BuyLevel\n");
     ASSERT_TRUE(s.ok());
     s.prefs().setInt(fp::keys::Tutorial.name, static_cast<int>(State::WAITFINAL));
-    s.prefs().setInt(fp::keys::PlayerMoney.name, 300);
+    s.prefs().setInt(fp::keys::PlayerMoney.name, 500);
     guide::boughtPumpAndFirstSlide(s.prefs());
     fp::Tutorial* t = s.enterGuide();
     ASSERT_NE(t, nullptr);

@@ -15,7 +15,7 @@ from levelzone import level_zone
 
 PLAYER_AT = (0, 0, -6)
 PUMP_PRICE = 50
-LEVEL_PRICE = 300
+LEVEL_PRICE = 500
 LEVEL_ZONE_AT = (-14, 0, 9)   # its gate and slide stand north of it, up to z 17.4
 
 

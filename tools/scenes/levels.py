@@ -31,6 +31,7 @@ from park import *
 from screens import screens
 from zones import *
 from levelzone import level_zone
+import guides
 from attractions import cannon_chain, drop_slide_chain, player_pool, player_pool_footprint, with_riders
 
 # ---- what each level sells, and for how much (tune here) ------------------------------------------
@@ -70,21 +71,23 @@ LEVELS = {
 # same prices in all of them; only the level price, the slide count, which attractions are built and
 # the customers' money differ. The ground is wider (slides 5 and 6 west, cannons south).
 # attractions: drop slides (0 to 2), cannons (0 to 2), the player pool, the money box.
+# pump_max, staff_max: the pump and worker upgrades' top level (10 when left out): every level of
+# them is a walk and a stand, so fewer of them keep a level's minutes in bounds.
 LATE_PUMPS = [("single", 75), ("multi", 150), ("watermelon", 300), ("banana", 500)]
 LATE = {
     6: dict(price=6000, slides=5, drop=1, cannons=1, next_bonus=True, reward=550),
-    7: dict(price=8000, slides=5, drop=1, money_box=True, reward=620),
-    8: dict(price=10000, slides=5, cannons=2, reward=760),
-    9: dict(price=12000, slides=5, drop=2, money_box=True, next_bonus=True, reward=860),
-    10: dict(price=14000, slides=6, cannons=1, pool=True, money_box=True, reward=1000),
-    11: dict(price=16000, slides=6, drop=1, cannons=1, money_box=True, reward=1200),
-    12: dict(price=18000, slides=6, drop=2, cannons=1, next_bonus=True, reward=1900),
-    13: dict(price=20000, slides=6, drop=2, cannons=2, pool=True, money_box=True, reward=2400),
+    7: dict(price=7000, slides=5, drop=1, money_box=True, reward=680),
+    8: dict(price=10000, slides=5, cannons=2, reward=870),
+    9: dict(price=12000, slides=5, drop=2, money_box=True, next_bonus=True, reward=1080, pump_max=8, staff_max=8),
+    10: dict(price=14000, slides=6, cannons=1, pool=True, money_box=True, reward=1300, pump_max=8, staff_max=7),
+    11: dict(price=16000, slides=6, drop=1, cannons=1, money_box=True, reward=1500, pump_max=7, staff_max=6),
+    12: dict(price=18000, slides=6, drop=2, cannons=1, next_bonus=True, reward=2280, pump_max=7, staff_max=6),
+    13: dict(price=20000, slides=6, drop=2, cannons=2, pool=True, money_box=True, reward=3100, pump_max=7, staff_max=6),
 }
 for _n, _l in LATE.items():
     LEVELS[_n] = dict(
         start_money=100, level_price=_l["price"], pumps=LATE_PUMPS, slides=_l["slides"], queue=5, cashier=100,
-        staff=dict(price=150, max_level=10), pump_max_level=10, ground=84,
+        staff=dict(price=150, max_level=_l.get("staff_max", 10)), pump_max_level=_l.get("pump_max", 10), ground=84,
         spots=["VipPump"] + (["DropSlide"] if _l.get("drop") else []) + (["PlayerPool"] if _l.get("pool") else []),
         drop_slides=_l.get("drop", 0), cannons=_l.get("cannons", 0), money_box=_l.get("money_box", False),
         customers=rewards(_l["reward"]), **(dict(next_bonus=True) if _l.get("next_bonus") else {}))
@@ -341,6 +344,7 @@ def scene(n):
             umbrella("UmbrellaD", (-4, 0, -26), "#f06292"),
         ]),
     ]
+    guides.level_guide(n, objects)
     riders = (["DropSlide"] if "DropSlide" in level["spots"] else []) + (["Cannon"] if level.get("cannons") else [])
     return {"objects": with_riders(objects, riders)}
 
