@@ -62,7 +62,9 @@ void AutoSave::SaveData() {
 
 void AutoSave::LoadData() {
     std::optional<LoadedSave> loaded = SaveManager::LoadSaveFromFileInPersistentDataPath(kFileName);
-    if (!loaded) {
+    // A file not marked saved says nothing about what is owned: it counts as no file, so the
+    // player starts with the first-run skins instead of none (and never saves "none" back).
+    if (!loaded || !loaded->save.isGameSaved) {
         _playerSkins = skins(kFirstRunPlayerSkins);
         _floatSkins = skins(kFirstRunFloatSkins);
         _skateSkins = skins(kFirstRunSkateSkins);
@@ -72,7 +74,6 @@ void AutoSave::LoadData() {
         return;
     }
     GameSave& s = loaded->save;
-    if (!s.isGameSaved) return;
     _hasGameSave = true;
     _rewardedData = std::move(s.rewardedData);
     _progressGiftData = std::move(s.progressGiftData);

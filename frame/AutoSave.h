@@ -47,8 +47,8 @@ public:
     // Sets _hasGameSave and writes the live fields, with isGameSaved true, to the file "test".
     // A failed write is reported on standard error; the live fields stay as they are.
     void SaveData();
-    // Reads "test": no file gives the first-run skins; a file with isGameSaved true replaces the
-    // lists (the three worker-skin lists only when the file has them); any other file is ignored.
+    // Reads "test": a file with isGameSaved true replaces the lists (the three worker-skin lists only
+    // when the file has them); no file, or any other file, gives the first-run skins.
     void LoadData();
     // The record SaveData writes.
     GameSave snapshot() const;

@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "attractions/amusement/AmusementParkMoneyZone.h"
+#include "attractions/amusement/TicketControlPoint.h"
+#include "attractions/amusement/TicketProducer.h"
 #include "attractions/cannon/CannonController.h"
 #include "attractions/dropslide/DropSlideController.h"
 #include "attractions/icecream/IceCreamStand.h"
@@ -30,10 +33,13 @@
 #include "frame/Keys.h"
 #include "frame/ObjectType.h"
 #include "player/PlayerInventory.h"
+#include "player/PlayerSkinManager.h"
 #include "production/BoxzoneManager.h"
 #include "production/Producer.h"
 #include "production/Trash.h"
 #include "production/VipFloatProducer.h"
+#include "progression/GiftManager.h"
+#include "progression/ProgressionManager.h"
 
 namespace fp {
 
@@ -53,18 +59,14 @@ const PlayerManager::ZoneRow PlayerManager::kZones[] = {
     {"InputFloatRing", &PlayerManager::enterInputFloatRing, &PlayerManager::stayInputFloatRing,
      &PlayerManager::exitInputFloatRing},
     {"Task", nullptr, nullptr, &PlayerManager::exitTask},
-    // TODO(AmusementParkMoneyZone, attractions): enter: moneyZone = the zone's; stay: moneyZone->GetItem(inventory).
-    {"AmusementMoneyZone", nullptr, nullptr, nullptr},
-    // TODO(TicketProducer, attractions): enter: ticketProducer the first time; stay: ticketProducer->GetItem(inventory).
-    {"TicketArea", nullptr, nullptr, nullptr},
-    // TODO(TicketControlPoint, attractions): enter: ticketControl = the zone's; stay: ticketControl->AddObject(inventory).
-    {"InputTicket", nullptr, nullptr, nullptr},
+    {"AmusementMoneyZone", &PlayerManager::enterAmusementMoneyZone, &PlayerManager::stayAmusementMoneyZone, nullptr},
+    {"TicketArea", &PlayerManager::enterTicketArea, &PlayerManager::stayTicketArea, nullptr},
+    {"InputTicket", &PlayerManager::enterInputTicket, &PlayerManager::stayInputTicket, nullptr},
     {"DropSlide", &PlayerManager::enterDropSlide, nullptr, nullptr},
     {"Cannon", &PlayerManager::enterCannon, nullptr, nullptr},
     {"PlayerPool", nullptr, &PlayerManager::stayPlayerPool, nullptr},
     {"IceCreamStand", &PlayerManager::enterIceCreamStand, &PlayerManager::stayIceCreamStand, nullptr},
-    // TODO(GiftManager, progression): stay: giftManager = the level's GiftManager the first time; GetGift().
-    {"Gift", nullptr, nullptr, nullptr},
+    {"Gift", nullptr, &PlayerManager::stayGift, nullptr},
     {"AreaChanger", nullptr, nullptr, &PlayerManager::exitAreaChanger},
 };
 
@@ -110,7 +112,7 @@ void PlayerManager::wake() {
     inventory = get<PlayerInventory>();
     characterController = get<eng::JoystickMovement>();
     playerController = characterController;
-    // TODO(PlayerSkinManager, player skins): playerSkinManager = the skin manager on this object.
+    playerSkinManager = get<PlayerSkinManager>();
     rigid = get<eng::Rigidbody>();
     coll = get<eng::Collider>();
     anim = object().getInChildren<eng::Animator>(true);
@@ -122,7 +124,7 @@ void PlayerManager::start() {
     if (GameManager::gm && GameManager::gm->isAdScene) return;
     UpdateMaxItemAmount();
     if (engine().prefs().getInt(keys::PlayerSkate.name, keys::PlayerSkate.def) == 1) PutOnSkate();
-    // TODO(PlayerSkinManager, player skins): apply the player's skin.
+    if (PlayerSkinManager* skins = playerSkinManager.get()) skins->UpdatePlayerSkin(0);
 }
 
 void PlayerManager::update() { checkCountChanged(); }
@@ -220,7 +222,7 @@ void PlayerManager::GetNonPhysicalMoney(MoneyMover& note, bool isTrigger) {
     inv->PlaySound(inv->pickupMoney);
     const int amount = note.moneyValue * moneyMultiple * moneyMultiplierFromReward;
     inv->SetCoin(inv->coin + amount);
-    // TODO(ProgressionManager, progression): report `amount` to the task progress (CollectedMoney(amount)).
+    if (ProgressionManager* tasks = ProgressionManager::instance) tasks->CollectedMoney(amount);
 
     if (!note.vipMoney) note.moneyValue = 1;
 
@@ -420,6 +422,37 @@ void PlayerManager::enterIceCreamStand(eng::Collider& zone) {
 
 void PlayerManager::stayIceCreamStand(eng::Collider& /*zone*/) {
     if (IceCreamStand* s = iceCreamStand.get(); s && inventory) s->GetItem(*inventory);
+}
+
+// The amusement area's zones: each is its component's own trigger or a child of it.
+void PlayerManager::enterAmusementMoneyZone(eng::Collider& zone) {
+    moneyZone = zone.object().getInParent<AmusementParkMoneyZone>();
+}
+
+void PlayerManager::stayAmusementMoneyZone(eng::Collider& /*zone*/) {
+    if (AmusementParkMoneyZone* z = moneyZone.get(); z && inventory) z->GetItem(*inventory);
+}
+
+// A level has one dispenser: the first one entered is kept.
+void PlayerManager::enterTicketArea(eng::Collider& zone) {
+    if (!ticketProducer) ticketProducer = zone.object().getInParent<TicketProducer>();
+}
+
+void PlayerManager::stayTicketArea(eng::Collider& /*zone*/) {
+    if (TicketProducer* t = ticketProducer.get(); t && inventory) t->GetItem(*inventory);
+}
+
+void PlayerManager::enterInputTicket(eng::Collider& zone) {
+    ticketControl = zone.object().getInParent<TicketControlPoint>();
+}
+
+void PlayerManager::stayInputTicket(eng::Collider& /*zone*/) {
+    if (TicketControlPoint* t = ticketControl.get(); t && inventory) t->AddObject(*inventory);
+}
+
+void PlayerManager::stayGift(eng::Collider& /*zone*/) {
+    if (!giftManager) giftManager = world().findObjectOfType<GiftManager>();
+    if (GiftManager* g = giftManager.get()) g->GetGift();
 }
 
 void PlayerManager::exitTask(eng::Collider& /*zone*/) {

@@ -25,7 +25,14 @@
 //   "PlayerPool"     stay, standing still: the pool of the zone's parent starts the player's ride
 //                                                PlayerPool::Slide(player, child, anim)
 //   "IceCreamStand"  stay: the ice cream stand hands its pile over  IceCreamStand::GetItem(inventory)
-//   "AmusementMoneyZone", "TicketArea", "InputTicket", "Cannon", "Gift": their zones' own operations.
+//   "Gift"           stay: the level's gift manager (found the first time) opens the box  GiftManager::GetGift()
+//   "AmusementMoneyZone"  enter: remember the ride's money pile; stay: it hands its money over
+//                                                AmusementParkMoneyZone::GetItem(inventory)
+//   "TicketArea"     enter: remember the dispenser (the first one only); stay: it hands tickets over
+//                                                TicketProducer::GetItem(inventory)
+//   "InputTicket"    enter: remember the ticket stand; stay: it takes carried tickets
+//                                                TicketControlPoint::AddObject(inventory)
+//   "Cannon": its zone's own operation.
 // Bumping into a solid "PlayerPool" entry (at most once a second) takes the controls away and
 // starts the ride of the entry's parent's pool.
 // Each zone kind's object is remembered on entering (and kept: an exchange always uses the last
@@ -217,9 +224,16 @@ private:
     void stayInputFloatRing(eng::Collider& zone);
     void exitInputFloatRing(eng::Collider& zone);
     void exitTask(eng::Collider& zone);
+    void stayGift(eng::Collider& zone);
     void stayPlayerPool(eng::Collider& zone);
     void enterIceCreamStand(eng::Collider& zone);
     void stayIceCreamStand(eng::Collider& zone);
+    void enterAmusementMoneyZone(eng::Collider& zone);
+    void stayAmusementMoneyZone(eng::Collider& zone);
+    void enterTicketArea(eng::Collider& zone);
+    void stayTicketArea(eng::Collider& zone);
+    void enterInputTicket(eng::Collider& zone);
+    void stayInputTicket(eng::Collider& zone);
     void exitAreaChanger(eng::Collider& zone);
 };
 

@@ -159,12 +159,15 @@ TEST(AutoSave, QuittingWritesTheFile) {
     EXPECT_TRUE(fs::exists(f.file()));
 }
 
-TEST(AutoSave, AFileNotMarkedSavedIsIgnored) {
+TEST(AutoSave, AFileNotMarkedSavedIsIgnoredAndTheFirstRunSkinsApply) {
     SaveFixture f;
     fptest::writeText(f.file(), R"({"isGameSaved":false,"playerSkins":[{"skinType":2}]})");
     AutoSave& save = f.addSave();
     EXPECT_FALSE(save._hasGameSave);
-    EXPECT_TRUE(save._playerSkins.empty());  // neither the file's nor the first run's
+    EXPECT_EQ(save._playerSkins, skins({0, 9}));  // not the file's, and never none
+    EXPECT_EQ(save._floatSkins, skins({3}));
+    EXPECT_EQ(save._skateSkins, skins({6, 8}));
+    EXPECT_EQ(save._carrierSkins, skins({1}));
     EXPECT_EQ(save._rewardedData.size(), 14u);
 }
 
