@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -14,14 +15,20 @@
 
 #include "app/headless/CommandLine.h"
 #include "app/headless/GameSession.h"
+#include "attractions/cannon/CannonController.h"
+#include "attractions/dropslide/DropSlideController.h"
 #include "customers/Consumer.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "engine/SceneManager.h"
+#include "engine/UIButton.h"
 #include "engine/World.h"
 #include "frame/GameManager.h"
 #include "frame/Timeslice.h"
 #include "player/PlayerInventory.h"
+#include "player/PlayerManager.h"
+#include "progression/RewardedItem.h"
+#include "progression/RewardedTapController.h"
 #include "workers/CarrierServer.h"
 #include "workers/CashierServer.h"
 #include "workers/PumperServer.h"
@@ -107,9 +114,12 @@ void BM_LevelSceneFrame(benchmark::State& state) {
 BENCHMARK(BM_LevelSceneFrame)->Arg(2)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Warms the park up to a steady state (customers at the slides, workers carrying, pools and queues
-// at their size), then runs the measured frames and reports their speed and heap allocations.
-void runSteadyFrames(benchmark::State& state, eng::Engine& e) {
-    for (int i = 0; i < 60 * 120; ++i) e.runFrame(1.0f / 60);
+// at their size) for `warmUpSeconds` of game time, then runs the measured frames and reports their
+// speed and heap allocations. `measuring` runs once, between the warm-up and the measured frames.
+void runSteadyFrames(benchmark::State& state, eng::Engine& e, int warmUpSeconds = 120,
+                     const std::function<void()>& measuring = {}) {
+    for (int i = 0; i < 60 * warmUpSeconds; ++i) e.runFrame(1.0f / 60);
+    if (measuring) measuring();
     const long long before = gAllocations.load();
     for (auto _ : state) e.runFrame(1.0f / 60);
     const long long allocations = gAllocations.load() - before;
@@ -162,9 +172,46 @@ StoredBefore level13AllBought() {
     return stored;
 }
 
-// range(0): the stored level (13 with everything bought, 1 as it starts). Nobody steers: the
-// attractions' riders arrive and wait at their buttons, the workers and customers run the park.
-void BM_LevelSceneFrameEverythingBought(benchmark::State& state) {
+// A player standing by the ride buttons: each frame, in the input phase, every drop slide and cannon
+// with a rider ready is pressed through the handler its button zone calls when the player walks on
+// (CheckSlide, CheckShot), so the player is paid and the rider drops or is shot. Nothing else is
+// done for the game; the player never walks, so the notes fly to it wherever it stands.
+struct RideButtons {
+    std::vector<fp::DropSlideController*> dropSlides;
+    std::vector<fp::CannonController*> cannons;
+    fp::PlayerManager* player = nullptr;
+    long long drops = 0;
+    long long shots = 0;
+
+    explicit RideButtons(eng::World& world)
+        : dropSlides(world.findObjectsOfType<fp::DropSlideController>()),
+          cannons(world.findObjectsOfType<fp::CannonController>()),
+          player(world.findObjectOfType<fp::PlayerManager>()) {}
+    void press() {
+        if (!player) return;
+        for (fp::DropSlideController* d : dropSlides)
+            if (d->hasConsumer) {
+                d->CheckSlide(*player);
+                ++drops;
+            }
+        for (fp::CannonController* c : cannons)
+            if (c->readyToShot) {
+                c->CheckShot(player);
+                ++shots;
+            }
+    }
+};
+
+// Level 13's park with everything bought keeps filling for about ten minutes of game time: more
+// groups come than leave until the slides' queues are full, and the customer pool makes a copy for
+// each one beyond its stock. Measured before that, the frames show the pool growing, not the park.
+constexpr int kFullParkSeconds = 900;
+
+// range(0): the stored level (13 with everything bought, 1 as it starts), with every attraction
+// running: the workers and customers run the park, and RideButtons fires the drop slides and cannons
+// whenever a rider is ready (level 1 has none), after kFullParkSeconds of warm-up. The counters say
+// how many drop slides and cannons the scene has and how many rides they gave in the measured frames.
+void BM_LevelSceneFrameEverythingBoughtRidesFiring(benchmark::State& state) {
     auto dir = std::filesystem::temp_directory_path() /
                ("floatpark-bench-all-" + std::to_string(::getpid()) + "-" + std::to_string(state.range(0)));
     std::filesystem::remove_all(dir);
@@ -174,12 +221,58 @@ void BM_LevelSceneFrameEverythingBought(benchmark::State& state) {
         return;
     }
     eng::Engine& e = session->engine();
-    runSteadyFrames(state, e);
+    RideButtons buttons(e.world());
+    e.onInput = [s = session.get(), &e, &buttons] {
+        s->inputPhase(e.time().time);
+        buttons.press();
+    };
+    runSteadyFrames(state, e, kFullParkSeconds, [&buttons] {
+        buttons.drops = 0;
+        buttons.shots = 0;
+    });
     state.counters["customers"] = double(e.world().findObjectsOfType<fp::Consumer>().size());
+    state.counters["drop_slides"] = double(buttons.dropSlides.size());
+    state.counters["cannons"] = double(buttons.cannons.size());
+    state.counters["drops"] = double(buttons.drops);
+    state.counters["shots"] = double(buttons.shots);
     session.reset();
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_LevelSceneFrameEverythingBought)->Arg(1)->Arg(13)->Unit(benchmark::kMicrosecond);
+// A fixed minute of game time per run: several rides fall in it, and the long warm-up runs once per
+// repetition instead of once per trial count the library would try.
+BENCHMARK(BM_LevelSceneFrameEverythingBoughtRidesFiring)
+    ->Arg(1)
+    ->Arg(13)
+    ->Iterations(60 * 60)
+    ->Unit(benchmark::kMicrosecond);
+
+// range(0): the stored level, run with the rewards window open on the daily calendar (pressed open
+// through its trophy button after the warm-up, as a finger would, and left to finish growing): the
+// window's rows, tabs, the trophy's notice and the calendar's checks run with the park behind them.
+void BM_LevelSceneFrameRewardsWindowOpen(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() /
+               ("floatpark-bench-rewards-" + std::to_string(::getpid()) + "-" + std::to_string(state.range(0)));
+    std::filesystem::remove_all(dir);
+    auto session = startLevel(dir.string(), int(state.range(0)));
+    if (!session) {
+        state.SkipWithError("the level scene did not start");
+        return;
+    }
+    eng::Engine& e = session->engine();
+    bool opened = false;
+    runSteadyFrames(state, e, 120, [&e, &opened] {
+        eng::Object* trophy = e.world().findByName("RewardsButton");
+        eng::UIButton* button = trophy ? trophy->get<eng::UIButton>() : nullptr;
+        opened = button && button->click();
+        for (int i = 0; i < 60; ++i) e.runFrame(1.0f / 60);
+    });
+    const fp::RewardedTapController* window = e.world().findObjectOfType<fp::RewardedTapController>(true);
+    state.counters["window_open"] = opened && window && window->isShown();
+    state.counters["calendar_rows"] = double(e.world().findObjectsOfType<fp::RewardedItem>().size());
+    session.reset();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_LevelSceneFrameRewardsWindowOpen)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

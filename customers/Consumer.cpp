@@ -9,6 +9,7 @@
 #include "economy/MoneyMover.h"
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
+#include "engine/BlockPool.h"
 #include "engine/Engine.h"
 #include "engine/EventLog.h"
 #include "engine/Fields.h"
@@ -239,7 +240,8 @@ eng::Routine Consumer::Ride() {
     const bool vip = !m.tasks->empty() && m.tasks->front().type == Types::UNICORN;
     eng::Object& me = object();
     eng::Object& fo = f->object();
-    std::vector<Consumer*> partners;
+    // Pooled storage: one list per ride, kept across its waits.
+    std::vector<Consumer*, eng::blockpool::Allocator<Consumer*>> partners;
     for (auto& p : m.partners)
         if (Consumer* c = p.get()) partners.push_back(c);
 

@@ -26,7 +26,7 @@ namespace fp {
 class Purchase;
 
 // The task system's hire count (ProgressionManager.HireServer(type), type 0 carrier, 1 pumper,
-// 2 cashier). That system is not in the game yet: until it sets this hook, a hire counts nothing.
+// 2 cashier), set by the level's task manager when it wakes; unset, a hire counts nothing.
 struct HireServerHook {
     static inline std::function<void(int type)> HireServer;
     static void Hire(int type) {

@@ -8,8 +8,12 @@ PublishingServices::PublishingServices(EventLog& log, std::string cohort, AdsMod
     : log_(&log), cohort_(std::move(cohort)), ads_(ads) {}
 
 void PublishingServices::trackEvent(const std::string& name, const std::map<std::string, std::string>& properties) {
+    if (properties.empty()) {
+        log_->write("event", {{"name", name}});  // the same line from the log's kept buffer
+        return;
+    }
     nlohmann::json f = {{"name", name}};
-    if (!properties.empty()) f["properties"] = properties;
+    f["properties"] = properties;
     log_->write("event", std::move(f));
 }
 

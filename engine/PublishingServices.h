@@ -30,6 +30,7 @@ public:
     void showInterstitial(std::function<void()> closed);
     void showBanner() { bannerShown_ = true; }
     void hideBanner() { bannerShown_ = false; }
+    bool bannerShown() const { return bannerShown_; }
     void showCrossPromotion() {}
     void hideCrossPromotion() {}
     void showPrivacySettings() { ++privacyShown_; }

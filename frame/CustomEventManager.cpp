@@ -1,14 +1,16 @@
 #include "frame/CustomEventManager.h"
 
+#include <charconv>
+
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "engine/PublishingServices.h"
+#include "ads_settings/AdManager.h"
 #include "frame/Keys.h"
 
 namespace fp {
 
 CustomEventManager* CustomEventManager::SharedInstance = nullptr;
-std::function<void()> CustomEventManager::PlayerTookAction;
 
 void CustomEventManager::wake() { SharedInstance = this; }
 
@@ -26,8 +28,15 @@ std::string CustomEventManager::eventNameWithData(int level, std::string_view na
 
 void CustomEventManager::SendCustomEvent(std::string_view name, bool willShowAd) {
     const int level = engine().prefs().getInt(keys::PlayerLevel.name, keys::PlayerLevel.def);
-    engine().services().trackEvent(eventName(level, name));
-    if (willShowAd && PlayerTookAction) PlayerTookAction();
+    char head[32] = "level";
+    char* end = std::to_chars(head + 5, head + sizeof head - 1, level).ptr;
+    *end++ = '-';
+    name_.clear();
+    name_.append(head, static_cast<std::size_t>(end - head));
+    name_.append(name);
+    engine().services().trackEvent(name_);
+    if (willShowAd)
+        if (AdManager* ads = AdManager::Instance) ads->PlayerTookAction();
 }
 
 void CustomEventManager::SendCustomEventWithData(int level, std::string_view name, std::string_view propertyName,

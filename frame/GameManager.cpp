@@ -9,6 +9,7 @@
 #include "engine/Random.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
+#include "ads_settings/AdManager.h"
 #include "customers/ConsumerManager.h"
 #include "customers/SlideController.h"
 #include "customers/SlideManager.h"
@@ -21,7 +22,6 @@
 namespace fp {
 
 GameManager* GameManager::gm = nullptr;
-GameManager::Wiring GameManager::wiring;
 
 void GameManager::fields(eng::FieldVisitor& v) {
     v.field("moneyValueperObject", moneyValueperObject);
@@ -63,10 +63,15 @@ void GameManager::wake() {
     purchaseList.clear();
     for (Purchase* z : found)
         if (!z->dontCheck) purchaseList.push_back(z);
+    restoring_ = true;
     for (Purchase* z : found) {
         if (z->isUpgrade || z->dontCheck) continue;
         if (IAction* action = z->Action()) action->Check();
     }
+    restoring_ = false;
+    std::vector<std::function<void()>> after;
+    after.swap(afterRestore_);
+    for (auto& step : after) step();
 
     adTimer = cohorts::isBundleNewLevels(engine().services().cohort())
                   ? prefs.getFloat(keys::AdTimer.name, keys::AdTimer.def)
@@ -80,7 +85,7 @@ void GameManager::start() {
     // rewarded offer, runs whenever the clock does.
     isPaused = false;
     canAdTimerIncrease = true;
-    if (wiring.applyIntervalCohorts) wiring.applyIntervalCohorts(*this);
+    if (AdManager* ads = AdManager::Instance) ads->ApplyCohort();
 }
 
 void GameManager::update() { tick(); }
@@ -96,10 +101,12 @@ void GameManager::tick() {
         adTimer += 1;
         if (cohorts::isBundleNewLevels(cohort)) engine().prefs().setFloat(keys::AdTimer.name, adTimer);
         if (!rewardAdReady && time > kRewardedOfferAfter) GetRewardAd();
-        if (wiring.intervalWithoutAction && adTimer >= static_cast<float>(wiring.intervalWithoutAction(*this)) &&
-            !adShowing && engine().services().interstitialAvailable()) {
+        // Never over an advertisement or an open screen: the next tick asks again.
+        AdManager* ads = AdManager::Instance;
+        if (ads && adTimer >= static_cast<float>(ads->withoutActionAdtimer) && !adShowing &&
+            engine().services().interstitialAvailable() && !ads->overlayShowing()) {
             adShowing = true;
-            if (wiring.tryToShowAd) wiring.tryToShowAd(*this);
+            ads->TryToShowAd();
         }
     }
 
@@ -186,6 +193,16 @@ void GameManager::keepWiped() {
     eng::PreferenceStore& prefs = engine().prefs();
     for (const std::string& key : wipedItems_)
         if (prefs.hasKey(key)) prefs.deleteKey(key);
+}
+
+// ---- after the restore ----------------------------------------------------------------------------
+
+void GameManager::AfterRestore(std::function<void()> step) {
+    if (!step) return;
+    if (restoring_)
+        afterRestore_.push_back(std::move(step));
+    else
+        step();
 }
 
 // ---- the rewarded offer -------------------------------------------------------------------------

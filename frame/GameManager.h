@@ -2,14 +2,15 @@
 // GameManager: the level-wide manager every other part of the game reaches through `gm`.
 //
 // Sections: static members · fields (declaration order) · lifecycle · level-scoped key store ·
-// the one-second tick and the rewarded offer · the hooks of the interstitial pacing.
+// the one-second tick and the rewarded offer.
 //
 // Wake-up (after AutoSave, before every object that reads the manager): read the stored level,
 // decide whether interstitials may show, restore the level clock and the served-customer count
 // from level-scoped keys, cancel every running tween, find the level's slides, pumps and open
 // pay-in zones and silently restore what was bought earlier in the level (Check() on every zone
 // that is neither an upgrade nor marked dontCheck), and take the interstitial timer.
-// Start: report game started; the clock runs from here while no overlay stops it (isPaused).
+// Start: report game started; the clock runs from here while no overlay stops it (isPaused); the
+// interstitial pacing on the same object (ads_settings/AdManager) takes its cohort's intervals.
 // Every frame: the one-second tick. Going to the background stores the clock.
 #include <functional>
 #include <string>
@@ -107,6 +108,12 @@ public:
     // are committed; the next level never starts with the finished one's keys.
     void DeleteAllDeletableData();
 
+    // ---- after the restore ----
+    // Runs `step` once every zone's Check() of the wake-up has run, or at once when no such restore
+    // is under way. A restore that undoes what others bring back (the amusement park's closing of
+    // the water park) queues itself here, so it also reaches zones restored after it in scene order.
+    void AfterRestore(std::function<void()> step);
+
     // ---- the rewarded offer ----
     // Chooses an open, free, unfinished, shown zone other than the last one offered and starts its
     // rewarded offer; nothing when there is none (the next tick tries again).
@@ -115,24 +122,14 @@ public:
     // "Bonus7" in a bonus level at stored level 7, else "7": the label of game started/finished.
     std::string levelLabel() const;
 
-    // ---- hooks for the interstitial pacing ----
-    // That subsystem is not in the game yet; until it is, the entries stay empty, which never asks
-    // for an interstitial. They become direct calls when it lands.
-    struct Wiring {
-        // Interstitial pacing (ads): apply the interval cohorts at start, the interval without an
-        // action in seconds (none: the tick never asks), and show an interstitial now.
-        std::function<void(GameManager&)> applyIntervalCohorts;
-        std::function<int(GameManager&)> intervalWithoutAction;
-        std::function<void(GameManager&)> tryToShowAd;
-    };
-    static Wiring wiring;
-
 private:
     void registerDeletable(std::string_view key);
     void tick();
     void keepWiped();
 
     std::vector<std::string> wipedItems_;  // the keys DeleteAllDeletableData deleted in this scene
+    bool restoring_ = false;                           // the wake-up's Check() walk is under way
+    std::vector<std::function<void()>> afterRestore_;  // steps queued for its end
 };
 
 // The rewarded offer's choice over `zones` in list order: the eligible zones other than `last`

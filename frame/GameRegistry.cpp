@@ -1,5 +1,6 @@
 #include "frame/GameRegistry.h"
 
+#include "ads_settings/AdsSettingsComponents.h"
 #include "attractions/AttractionComponents.h"
 #include "customers/CustomerComponentsA.h"
 #include "customers/CustomerComponentsB.h"
@@ -26,6 +27,7 @@ void registerGameComponents(eng::ComponentRegistry& registry) {
     registerProgressionComponents(registry);
     registerAttractionComponents(registry);
     registerTutorialComponents(registry);
+    registerAdsSettingsComponents(registry);
 }
 
 void installGameSceneChecks(eng::SceneManager& scenes) {

@@ -4,6 +4,8 @@
 #include "engine/Fields.h"
 #include "engine/Object.h"
 #include "engine/PublishingServices.h"
+#include "engine/World.h"
+#include "frame/BackButton.h"
 #include "frame/Cohorts.h"
 #include "frame/GameManager.h"
 
@@ -30,10 +32,17 @@ void InternetConnectionManager::Check() {
     const bool online = engine().networkReachable();
     if (eng::Object* p = offlinePanel.get()) p->setActive(!online);
     engine().time().timeScale = online ? 1.0f : 0.0f;
-    if (GameManager* gm = GameManager::gm) {
-        gm->isPaused = !online;
-        gm->canAdTimerIncrease = online;
+    GameManager* gm = GameManager::gm;
+    if (!gm) return;
+    if (!online) {
+        gm->isPaused = true;
+        gm->canAdTimerIncrease = false;
+        return;
     }
+    // A screen or an advertisement still open keeps the game paused; its own close releases it.
+    if (!engine().services().showing().empty() || BackButton::anyScreenOpen(world())) return;
+    gm->isPaused = false;
+    gm->canAdTimerIncrease = true;
 }
 
 }  // namespace fp

@@ -3,7 +3,9 @@
 // iOS" and "CheckInternet - Android" only. One second after it starts, and then every
 // checkDuration seconds, it checks the network: without it the offline panel shows and the whole
 // game stands still (time scale 0, the level clock and the interstitial timer stopped); with it
-// everything runs again. The waits are on unscaled time, so the watch goes on while the game stands.
+// the time scale is 1 again and clock and timer run again, unless a screen is open over the park or
+// an advertisement plays (settings, a gift's choice, a video...): that overlay keeps them stopped
+// until it closes. The waits are on unscaled time, so the watch goes on while the game stands.
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"

@@ -6,7 +6,7 @@ class ComponentRegistry;
 
 namespace fp {
 
-// BuyLevel, WinScreen.
+// BuyLevel, WinScreen, GiftManager, GiftBox, GiftCanvasManager, GiftTimer (and the others listed in the source).
 void registerProgressionComponents(eng::ComponentRegistry& registry);
 
 }  // namespace fp

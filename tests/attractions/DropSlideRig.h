@@ -72,7 +72,6 @@ struct Rig {
         return "drop" + std::to_string(made++);
     }
     fptest::TempDir dir{nextFolder()};
-    fp::GameManager::Wiring savedWiring = fp::GameManager::wiring;
     std::unique_ptr<eng::Engine> engine;
     std::filesystem::path dataDir;
     fp::GameManager* gm = nullptr;
@@ -98,7 +97,6 @@ struct Rig {
         if (!engine) return;
         engine->quit();
         engine.reset();
-        fp::GameManager::wiring = savedWiring;
     }
 
     eng::Object& make(const std::string& name, eng::Vec3 at, eng::Object* parent = nullptr, bool active = true) {

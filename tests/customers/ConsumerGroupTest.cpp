@@ -78,7 +78,6 @@ struct Park {
         cfg.seed = 11;
         cfg.cohort = o.cohort;
         engine = std::make_unique<eng::Engine>(std::move(cfg));
-        fp::GameManager::wiring = {};
         eng::World& w = engine->world();
         fp::Timeslice::Start(w);
         engine->prefs().setInt("PlayerLevel", o.playerLevel);
@@ -161,7 +160,6 @@ struct Park {
     }
     ~Park() {
         engine.reset();
-        fp::GameManager::wiring = {};
         std::error_code ec;
         fs::remove_all(dir, ec);
     }

@@ -79,7 +79,6 @@ struct CustomerRig {
     ~CustomerRig() {
         fp::Consumer::CustomerServed = nullptr;
         fp::Consumer::VipCustomerServed = nullptr;
-        fp::GameManager::wiring = {};
     }
 
     eng::World& world() { return engine->world(); }
@@ -91,7 +90,6 @@ struct CustomerRig {
         cfg.memoryPrefs = dataDir.empty();
         cfg.dataDir = dataDir;
         engine = std::make_unique<eng::Engine>(std::move(cfg));
-        fp::GameManager::wiring = {};
         fp::Consumer::CustomerServed = [this](int n) { served.push_back(n); };
         world().beginBatch();
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/BuildList.h"
+#include "engine/PreferenceStore.h"
 #include "engine/SceneManager.h"
 #include "frame/GameRegistry.h"
 #include "tests/desktop/DesktopFixture.h"
@@ -59,6 +60,7 @@ TEST(DesktopLevelScenes, ShowTheGroundThePlayerAndALabelOfTheFirstLevel) {
     auto engine = gameEngine();
     const int level = engine->scenes().buildList().indexOf("Level1");
     ASSERT_GE(level, 0);
+    engine->prefs().setInt("StoryShown", 1);  // its story screen was seen: the park itself shows
     ASSERT_TRUE(engine->scenes().loadSceneNow(level)) << engine->scenes().lastError();
     if (engine->world().findObjectsOfType<eng::MeshRenderer>().empty()) GTEST_SKIP() << "Level1 has no meshes yet";
     desk::DesktopApp app(*engine, testOptions(540, 960));

@@ -3,6 +3,8 @@
 #include "engine/Audio.h"
 #include "engine/AudioSource.h"
 #include "engine/PreferenceStore.h"
+#include "ads_settings/AdManager.h"
+#include "frame/GameManager.h"
 #include "frame/CustomEventManager.h"
 #include "frame/SoundManager.h"
 #include "FrameTestSupport.h"
@@ -12,14 +14,21 @@ namespace {
 using fp::CustomEventManager;
 using fptest::FrameEngine;
 
+// A level with interstitial pacing in a cohort where actions count, its timer past the action
+// interval: a reported player action uses up the level's action trigger (checkingForAd).
 struct EventFixture : FrameEngine {
     CustomEventManager* events = nullptr;
-    int actions = 0;
-    EventFixture() {
-        events = &world().create("Events").add<CustomEventManager>();
-        CustomEventManager::PlayerTookAction = [this] { ++actions; };
+    fp::AdManager* ads = nullptr;
+    EventFixture() : FrameEngine("30_60_SecondAd") {
+        eng::Object& o = world().create("GameManager");
+        auto& gm = o.add<fp::GameManager>();
+        ads = &o.add<fp::AdManager>();
+        events = &o.add<CustomEventManager>();
+        engine->runFrame(1.0f / 60);  // started: the cohort's intervals are in
+        gm.canShowAd = true;
+        gm.adTimer = 40;
     }
-    ~EventFixture() { CustomEventManager::PlayerTookAction = nullptr; }
+    int actions() const { return ads->checkingForAd ? 1 : 0; }
 };
 
 TEST(CustomEventManager, NamesTheEventAfterTheStoredLevelAndReportsNoActionWithoutTheAdFlag) {
@@ -30,7 +39,7 @@ TEST(CustomEventManager, NamesTheEventAfterTheStoredLevelAndReportsNoActionWitho
     ASSERT_EQ(tracked.size(), 1u);
     EXPECT_EQ(tracked[0]["name"], "level4-Completed");
     EXPECT_FALSE(tracked[0].contains("properties"));
-    EXPECT_EQ(f.actions, 0);
+    EXPECT_EQ(f.actions(), 0);
 }
 
 TEST(CustomEventManager, TheAdFlagReportsAPlayerActionAfterTracking) {
@@ -39,13 +48,13 @@ TEST(CustomEventManager, TheAdFlagReportsAPlayerActionAfterTracking) {
     auto tracked = fptest::eventsOfType(f.eventsFile(), "event");
     ASSERT_EQ(tracked.size(), 1u);
     EXPECT_EQ(tracked[0]["name"], "level1-UnlockSlide2");
-    EXPECT_EQ(f.actions, 1);
+    EXPECT_EQ(f.actions(), 1);
 }
 
 TEST(CustomEventManager, WithoutPacingAPlayerActionDoesNothing) {
     FrameEngine f;
     auto& events = f.world().create("Events").add<CustomEventManager>();
-    CustomEventManager::PlayerTookAction = nullptr;
+    ASSERT_EQ(fp::AdManager::Instance, nullptr);
     events.SendCustomEvent("Buy", true);
     EXPECT_EQ(fptest::eventsOfType(f.eventsFile(), "event").size(), 1u);
 }
@@ -61,7 +70,7 @@ TEST(CustomEventManager, TheDataFormPutsABlankAfterLevelAndCarriesOneProperty) {
     EXPECT_EQ(tracked[0]["properties"], (nlohmann::json{{"gift", "Skate"}}));
     EXPECT_EQ(tracked[1]["name"], "level 12-Claim");
     EXPECT_EQ(tracked[1]["properties"], (nlohmann::json{{"day", "5"}}));
-    EXPECT_EQ(f.actions, 0);
+    EXPECT_EQ(f.actions(), 0);
 }
 
 TEST(CustomEventManager, TheSharedInstanceGoesWithItsObject) {

@@ -80,11 +80,10 @@ inline eng::EngineConfig configFor(const TempDir& dir, std::string cohort = "") 
     return cfg;
 }
 
-// An engine on the test's own data folder; the frame's components are registered and the game
-// manager's wiring is left empty, as in a scene without the subsystems above the frame.
+// An engine on the test's own data folder, with the frame's components registered (no interstitial
+// pacing unless a test adds it).
 struct FrameEngine {
     TempDir dir;
-    fp::GameManager::Wiring savedWiring = fp::GameManager::wiring;  // restored when the test ends
     std::unique_ptr<eng::Engine> engine;
     explicit FrameEngine(std::string cohort = "", eng::EngineConfig base = {}) {
         eng::EngineConfig cfg = base;
@@ -93,12 +92,8 @@ struct FrameEngine {
         cfg.cohort = std::move(cohort);
         engine = std::make_unique<eng::Engine>(std::move(cfg));
         fp::registerFrameComponents(engine->registry());
-        fp::GameManager::wiring = {};
     }
-    ~FrameEngine() {
-        engine.reset();
-        fp::GameManager::wiring = savedWiring;
-    }
+    ~FrameEngine() { engine.reset(); }
     eng::World& world() { return engine->world(); }
     fs::path eventsFile() const { return dir.path / "events.jsonl"; }
     // Frames of `seconds` each.

@@ -6,6 +6,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Tween.h"
+#include "ads_settings/AdManager.h"
 #include "frame/AutoSave.h"
 #include "frame/GameManager.h"
 #include "FrameTestSupport.h"
@@ -154,32 +155,31 @@ TEST(GameManager, TheFirstLevelAllowsInterstitialsAfterAMinuteInTheLevel1AdCohor
 }
 
 TEST(GameManager, TheTickAsksThePacingForAnInterstitialOnceTheIntervalIsReached) {
-    int shown = 0;
     {
         Level l("", 2);
-        GameManager::wiring.intervalWithoutAction = [](GameManager&) { return 3; };
-        GameManager::wiring.tryToShowAd = [&](GameManager&) { ++shown; };
+        auto& ads = l.gm->object().add<fp::AdManager>();
         l.frames(1, 0.25f);
-        l.gm->canAdTimerIncrease = true;
+        ads.withoutActionAdtimer = 3;
         l.frames(8, 0.25f);
-        EXPECT_EQ(shown, 0);  // interstitials are never available under --ads none
+        EXPECT_FALSE(ads.interstitialShowing());  // interstitials are never available under --ads none
         EXPECT_FALSE(l.gm->adShowing);
     }
     eng::EngineConfig withAds;
     withAds.ads = eng::AdsMode::Fill;
     FrameEngine f("", withAds);
     f.engine->prefs().setInt("PlayerLevel", 2);
-    auto& gm = f.world().create("GameManager").add<GameManager>();
-    GameManager::wiring.intervalWithoutAction = [](GameManager&) { return 3; };
-    GameManager::wiring.tryToShowAd = [&](GameManager&) { ++shown; };
+    eng::Object& o = f.world().create("GameManager");
+    auto& gm = o.add<GameManager>();
+    auto& ads = o.add<fp::AdManager>();
     f.frames(1, 0.25f);  // adTimer 1: it runs from the start
+    ads.withoutActionAdtimer = 3;
     f.frames(4, 0.25f);  // adTimer 2
-    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(ads.interstitialShowing());
     f.frames(4, 0.25f);  // adTimer 3
-    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(ads.interstitialShowing());
     EXPECT_TRUE(gm.adShowing);
-    f.frames(8, 0.25f);  // still showing: asked once
-    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(gm.isPaused);
+    EXPECT_EQ(gm.adTimer, 0.0f);
 }
 
 TEST(GameManager, GoingToTheBackgroundStoresTheClockAndReportsTheRun) {

@@ -60,13 +60,11 @@ struct PlayerRig {
         cfg.dataDir = dir.path;
         cfg.memoryPrefs = true;
         engine = std::make_unique<eng::Engine>(std::move(cfg));
-        fp::GameManager::wiring = {};
         gm = &world().create("GameManager").add<fp::GameManager>();
         eng::Object& ground = world().create("Ground");
         ground.setPosition(eng::Vec3(0, -0.5f, 0));
         ground.add<eng::BoxCollider>().size = eng::Vec3(200, 1, 200);
     }
-    ~PlayerRig() { fp::GameManager::wiring = {}; }
 
     eng::World& world() { return engine->world(); }
     eng::PreferenceStore& prefs() { return engine->prefs(); }

@@ -251,7 +251,6 @@ struct RigEngine {
         eng::EngineConfig cfg;
         cfg.dataDir = dir.path;
         cfg.memoryPrefs = opt.memoryPrefs;
-        fp::GameManager::wiring = {};
         engine = std::make_unique<eng::Engine>(std::move(cfg));
         if (beforeBuild) beforeBuild(*engine);
         rig = Rig{};
@@ -263,7 +262,6 @@ struct RigEngine {
         if (!engine) return;
         engine->quit();
         engine.reset();
-        fp::GameManager::wiring = {};
     }
 };
 

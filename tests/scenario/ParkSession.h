@@ -50,12 +50,15 @@ class ParkSession {
 public:
     static constexpr double kFrame = app::HeadlessRunner::kFrameSeconds;
 
-    // Starts the game on `folder`'s data with `timeline` as its input file (may be empty).
-    ParkSession(const RunFolder& folder, const std::string& timeline, const std::string& tag = "run") {
+    // Starts the game on `folder`'s data with `timeline` as its input file (may be empty); `extra`
+    // are more command-line options ("--cohort", "30_60_SecondAd", "--ads", "fill").
+    ParkSession(const RunFolder& folder, const std::string& timeline, const std::string& tag = "run",
+                const std::vector<std::string>& extra = {}) {
         const fs::path file = folder.root / (tag + ".timeline");
         std::ofstream(file, std::ios::binary) << timeline;
         std::vector<std::string> args = {"--headless", "--data-dir", folder.data().string(), "--seed", "1",
                                          "--now", "2026-01-01T10:00:00", "--input", file.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
         std::string error;
         auto cmd = app::CommandLine::parse(args, &error);
         if (!cmd) {

@@ -102,7 +102,6 @@ struct Rig {
         return "workers" + std::to_string(made++);
     }
     fptest::TempDir dir{nextFolder()};
-    fp::GameManager::Wiring savedWiring = fp::GameManager::wiring;
     std::unique_ptr<eng::Engine> engine;
     fp::GameManager* gm = nullptr;
     eng::Object* player = nullptr;
@@ -134,7 +133,6 @@ struct Rig {
         if (!engine) return;
         engine->quit();
         engine.reset();
-        fp::GameManager::wiring = savedWiring;
         fp::HireServerHook::HireServer = nullptr;
     }
 

@@ -9,6 +9,8 @@ three customer groups already standing in line. Customers pay the player directl
 from lib import *
 from park import *
 from screens import screens
+from levelzone import level_zone
+import guides
 
 PLAYER_AT = (-4, 0, -6)
 
@@ -64,7 +66,7 @@ def scene():
         obj("CustomerSpawn", pos=(15, 0, -15)),
         obj("ExitLocation", tag="ExitLocation", pos=(15, 0, -18.3)),
         entrance((15, 0, -18.9)),
-        obj("Zones", children=[zone_placeholder("BuyLevel", (2, 0, -3), "LEVEL 400")]),
+        level_zone("/LevelZone", (3, 0, -9), 400),
         obj("Decor", children=[
             palm("PalmA", (-17.5, 0, -17)),
             palm("PalmB", (-17, 0, 17), lean=6),
@@ -76,7 +78,7 @@ def scene():
             umbrella("UmbrellaD", (3, 0, -16), "#f06292"),
         ]),
     ]
-    return {"objects": objects}
+    return {"objects": guides.bonus_guide(objects)}
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 import math
 
 from lib import *
+from skins_ui import float_looks, float_skins, player_body, player_skin_components
 
 T = "/Templates/"
 
@@ -63,6 +64,7 @@ def game_manager(bonus, consumer_manager, children=()):
     return obj("GameManager", comps=[
         comp("AutoSave"),
         comp("GameManager", isBonusLevel=bonus),
+        comp("AdManager"),
         comp("CustomEventManager"),
         comp("AudioSource"),
         comp("SoundManager"),
@@ -111,24 +113,8 @@ def umbrella(name, pos, color):
 
 
 def player(pos):
-    body = obj("Body", comps=[comp("Animator")], children=[
-        shape("LegL", "cylinder", "#ffcc80", pos=(-0.14, 0.27, 0), scale=(0.18, 0.27, 0.18)),
-        shape("LegR", "cylinder", "#ffcc80", pos=(0.14, 0.27, 0), scale=(0.18, 0.27, 0.18)),
-        shape("Shorts", "box", "#e53935", pos=(0, 0.6, 0), scale=(0.5, 0.24, 0.32)),
-        shape("Shirt", "capsule", "#ffeb3b", pos=(0, 1.02, 0), scale=(0.56, 0.38, 0.4)),
-        shape("ArmL", "capsule", "#ffcc80", pos=(-0.36, 1.05, 0.12), rot=(-50, 0, 0), scale=(0.14, 0.28, 0.14)),
-        shape("ArmR", "capsule", "#ffcc80", pos=(0.36, 1.05, 0.12), rot=(-50, 0, 0), scale=(0.14, 0.28, 0.14)),
-        shape("Head", "sphere", "#ffcc80", pos=(0, 1.68, 0), scale=0.46),
-        shape("Cap", "sphere", "#e53935", pos=(0, 1.8, -0.02), scale=(0.48, 0.24, 0.48)),
-        shape("Visor", "box", "#e53935", pos=(0, 1.78, 0.26), scale=(0.36, 0.04, 0.24)),
-        shape("Whistle", "sphere", "#ffffff", pos=(0, 1.3, 0.2), scale=0.08),
-        shape("SkateL", "box", "#00e5ff", pos=(-0.14, -0.1, 0.05), scale=(0.2, 0.14, 0.5), active=False),
-        shape("SkateR", "box", "#00e5ff", pos=(0.14, -0.1, 0.05), scale=(0.2, 0.14, 0.5), active=False),
-        shape("DumbbellL", "capsule", "#455a64", pos=(-0.45, 0.9, 0.3), rot=(0, 0, 90), scale=(0.12, 0.3, 0.12),
-              active=False),
-        shape("DumbbellR", "capsule", "#455a64", pos=(0.45, 0.9, 0.3), rot=(0, 0, 90), scale=(0.12, 0.3, 0.12),
-              active=False),
-    ])
+    # The body holds the skin models (skins_ui): the default one until the skin choice at start.
+    body = player_body("/Player")
     full_sign = obj("FullSign", active=False, comps=[
         comp("TextLabel", text="MAX", fontSize=0.9, color="#ff1744", outlineColor="#ffffff", outlineWidth=0.1)])
     return obj("Player", tag="Player", pos=pos, comps=[
@@ -140,8 +126,9 @@ def player(pos):
              pickupItemSound="pickupItemSound", dropItemSound="dropItemSound", pickupMoney="pickupMoney",
              dropMoneySound="dropMoneySound"),
         comp("PlayerManager", isMoneyStackable=False, maxLevel=10, child="/Player/Body",
-             mySkate1="/Player/Body/SkateL", mySkate2="/Player/Body/SkateR", speedFx="/Player/SpeedFx",
+             mySkate1="/Player/Body/Default/SkateL", mySkate2="/Player/Body/Default/SkateR", speedFx="/Player/SpeedFx",
              moneyFx="/Player/MoneyFx", dumbleLeft="/Player/Body/DumbbellL", dumbleRight="/Player/Body/DumbbellR"),
+        *player_skin_components("/Player"),
     ], children=[
         body,  # the first child: the skate raises it
         obj("Stack", pos=(0, 0.55, 0.62), children=[full_sign]),
@@ -301,8 +288,7 @@ def pump(name, pos, product, deflated, icon, input_zone, output_zone, rot=0, is_
         comp("PumpObject", conveyer=p + "Conveyor:MeshRenderer", pumpRing=p + "Building/PumpRing",
              pumpHandle=p + "Building/Handle", speed=0.45, pumpSound="pump"),
         comp("AudioSource"),
-        comp("ProductSkinManager", floatSkins=[{"skinType": 3, "deflatedObject": T + deflated, "product": T + product,
-                                                "floatIcon": icon}]),
+        comp("ProductSkinManager", floatSkins=float_skins(parent + "/" + name, deflated, product, icon)),
     ], children=[
         building,
         obj("Footing", comps=solid(PUMP_FOOTING, (0, PUMP_FOOTING[1] / 2, 0))),
@@ -323,6 +309,7 @@ def pump(name, pos, product, deflated, icon, input_zone, output_zone, rot=0, is_
         obj("Sign", pos=(0, 3.6, 0), comps=[comp("SpriteLabel", sprite=icon, size=[1, 1])]),
         inst("PumpEffect", name="PumpFx", pos=(-0.75, 2.2, 0.75)),
         inst("DissolveEffect", name="DissolveFx", pos=(2.2, 1.6, 0)),
+        *float_looks(deflated),
     ])
 
 

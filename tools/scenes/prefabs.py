@@ -221,6 +221,12 @@ def flying_money():
     )
 
 
+def ticket():
+    """A ride ticket: a flat card, thin enough to stack 0.05 apart on a stand."""
+    return obj(children=[shape("Card", "box", "#ff4081", scale=(0.42, 0.04, 0.24)),
+                         shape("Stripe", "box", "#ffeb3b", pos=(0, 0.021, 0), scale=(0.08, 0.005, 0.24))])
+
+
 def pay_in_note():
     return obj(comps=[comp("ObjectType", fields={"type": 4, "objectHeight": 0.08})],
                children=[shape("Note", "box", "#43a047", scale=(0.5, 0.06, 0.3))])
@@ -331,6 +337,7 @@ PREFABS = {
     "VipMoneyNote": money_note(True),
     "FlyingMoney": flying_money(),
     "PayInNote": pay_in_note(),
+    "Ticket": ticket(),
     "VipMoneyPile": vip_money_pile(),
     # Workers: the hire zones copy these; the cashier is placed in each level.
     "Carrier": carrier(),
