@@ -13,6 +13,9 @@
 #include "app/headless/HeadlessRunner.h"
 #include "app/headless/PrefsCommand.h"
 #include "app/headless/ScenesCommand.h"
+#include "engine/Engine.h"
+#include "engine/World.h"
+#include "frame/BackButton.h"
 #ifdef FP_HAVE_DESKTOP
 #include "app/desktop/DesktopApp.h"
 #define FP_MAIN_HAS_WINDOW 1
@@ -68,9 +71,15 @@ int main(int argc, char** argv) {
         app::GameSession* s = session.get();
         window.inputPhase = [s](double runSeconds) { s->inputPhase(runSeconds); };
         window.betweenFrames = [s](double runSeconds) { s->timeline().runBetweenFrames(s->engine(), runSeconds); };
+        // Escape (a phone's back key) closes the screen on top; with none open the window quits.
+        window.onEscape = [s] { return fp::BackButton::press(s->engine().world()); };
 #ifdef __EMSCRIPTEN__
         window.paceFrames = false;
-        window.onEscape = [] {};  // a page is left by the browser, not by a key
+        // A page is left by the browser, not by a key: Escape only closes screens.
+        window.onEscape = [s] {
+            fp::BackButton::press(s->engine().world());
+            return true;
+        };
         auto desktop = std::make_unique<desk::DesktopApp>(session->engine(), std::move(window));
         if (!desktop->open(&error)) {
             std::fprintf(stderr, "floatpark: cannot draw in this page: %s\n", error.c_str());

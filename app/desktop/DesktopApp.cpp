@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/desktop/GlContext.h"
@@ -21,6 +22,7 @@
 #include "engine/SceneManager.h"
 #include "engine/DeviceClock.h"
 #include "engine/UIButton.h"
+#include "engine/UIScroll.h"
 #include "engine/World.h"
 
 namespace desk {
@@ -137,26 +139,32 @@ void DesktopApp::handleEvent(const SDL_Event& e) {
                 case SDL_SCANCODE_D:
                 case SDL_SCANCODE_RIGHT: joystick_.setKey(SteerKey::Right, down); break;
                 case SDL_SCANCODE_ESCAPE:
-                    if (down) {
-                        if (options_.onEscape) options_.onEscape();
-                        else quit_ = true;
-                    }
+                case SDL_SCANCODE_AC_BACK:
+                    if (down && !(options_.onEscape && options_.onEscape())) quit_ = true;
                     break;
                 default: break;
             }
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID)
+                mouse_ = eng::Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                 pointerDown(-1, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             break;
         case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                mouse_ = eng::Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             if (e.motion.which != SDL_TOUCH_MOUSEID)
                 pointerMove(-1, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                 pointerUp(-1, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID)
+                wheel(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -178,22 +186,61 @@ void DesktopApp::handleEvent(const SDL_Event& e) {
     }
 }
 
-void DesktopApp::pointerDown(std::int64_t id, float x, float y) {
-    if (pointer_) return;  // one pointer steers at a time
-    pointer_ = id;
+UiHit DesktopApp::pickAt(float x, float y) const {
     int dw = 0, dh = 0;
     ctx_->drawableSize(dw, dh);
     const float ppp = pixelsPerPoint();
-    const UiHit hit = UiPainter::pick(engine_.world(), eng::Vec2(x * ppp, y * ppp),
-                                      eng::Vec2(static_cast<float>(dw), static_cast<float>(dh)));
+    return UiPainter::pick(engine_.world(), eng::Vec2(x * ppp, y * ppp),
+                           eng::Vec2(static_cast<float>(dw), static_cast<float>(dh)));
+}
+
+void DesktopApp::pointerDown(std::int64_t id, float x, float y) {
+    if (pointer_) return;  // one pointer steers at a time
+    pointer_ = id;
+    const UiHit hit = pickAt(x, y);
     pressedButton_ = hit.button;
     pointerOnUi_ = hit.onUi;
+    pressedScroll_ = hit.scroll;
+    scrollPixelsPerCanvasPixel_ = hit.pixelsPerCanvasPixel;
+    pointerLastY_ = y;
+    pointerTravel_ = 0;
+    scrolling_ = false;
     if (!hit.onUi) joystick_.press(eng::Vec2(x, y));
 }
 
 void DesktopApp::pointerMove(std::int64_t id, float x, float y) {
     if (!pointer_ || *pointer_ != id) return;
-    if (!pointerOnUi_) joystick_.drag(eng::Vec2(x, y));
+    if (!pointerOnUi_) {
+        joystick_.drag(eng::Vec2(x, y));
+        return;
+    }
+    eng::UIScroll* scroll = pressedScroll_.get();
+    if (!scroll) return;
+    // A finger never lands still: a few points of travel are still a tap on a row's button.
+    constexpr float kDragPoints = 8;
+    const float dy = pointerLastY_ - y;  // up the screen moves the list up
+    pointerLastY_ = y;
+    pointerTravel_ += std::abs(dy);
+    if (!scrolling_ && pointerTravel_ < kDragPoints) return;
+    if (!scrolling_) {
+        scrolling_ = true;
+        pressedButton_.reset();
+    }
+    int dw = 0, dh = 0;
+    ctx_->drawableSize(dw, dh);
+    UiPainter::scrollBy(*scroll, dy * pixelsPerPoint() / scrollPixelsPerCanvasPixel_,
+                        eng::Vec2(static_cast<float>(dw), static_cast<float>(dh)));
+}
+
+void DesktopApp::wheel(float notches) {
+    constexpr float kCanvasPixelsPerNotch = 105;  // half a row of the rewards window's lists
+    const UiHit hit = pickAt(mouse_.x, mouse_.y);
+    if (!hit.scroll) return;
+    int dw = 0, dh = 0;
+    ctx_->drawableSize(dw, dh);
+    // The wheel turned away from the player shows what lies higher up the list.
+    UiPainter::scrollBy(*hit.scroll, -notches * kCanvasPixelsPerNotch,
+                        eng::Vec2(static_cast<float>(dw), static_cast<float>(dh)));
 }
 
 void DesktopApp::pointerUp(std::int64_t id, float x, float y) {
@@ -204,15 +251,10 @@ void DesktopApp::pointerUp(std::int64_t id, float x, float y) {
         return;
     }
     // A click is a press and a release on the same button.
-    if (eng::UIButton* b = pressedButton_.get()) {
-        int dw = 0, dh = 0;
-        ctx_->drawableSize(dw, dh);
-        const float ppp = pixelsPerPoint();
-        const UiHit hit = UiPainter::pick(engine_.world(), eng::Vec2(x * ppp, y * ppp),
-                                          eng::Vec2(static_cast<float>(dw), static_cast<float>(dh)));
-        if (hit.button == b) clickQueued_ = b;
-    }
+    if (eng::UIButton* b = pressedButton_.get())
+        if (pickAt(x, y).button == b) clickQueued_ = b;
     pressedButton_.reset();
+    pressedScroll_.reset();
     pointerOnUi_ = false;
 }
 
@@ -220,6 +262,7 @@ void DesktopApp::toBackground() {
     joystick_.reset();
     pointer_.reset();
     pressedButton_.reset();
+    pressedScroll_.reset();
     pointerOnUi_ = false;
     if (engine_.inBackground()) return;
     engine_.input().release();

@@ -12,7 +12,8 @@
 //
 // Lifecycle: the window losing focus or being minimised sends the application to the background
 // (no frames run, the device clock goes on); getting it back brings it back. Closing the window
-// or pressing Escape (unless `onEscape` is set) quits as the application does.
+// quits as the application does; so does Escape (or a phone's back key) when `onEscape` is empty or
+// answers that it closed nothing (the game closes its top screen first).
 //
 // While open, the app owns Engine::onInput (set in open(), cleared in finish()): other input
 // sources plug in through `inputPhase` instead.
@@ -29,6 +30,7 @@
 #include "app/desktop/FrameStats.h"
 #include "app/desktop/RenderStats.h"
 #include "app/desktop/Screenshot.h"
+#include "app/desktop/UiPainter.h"
 #include "engine/Ref.h"
 
 union SDL_Event;
@@ -36,6 +38,7 @@ union SDL_Event;
 namespace eng {
 class Engine;
 class UIButton;
+class UIScroll;
 }  // namespace eng
 
 namespace desk {
@@ -58,8 +61,8 @@ struct DesktopOptions {
     // Called after every frame and while in the background (timeline lines that wait for a
     // frame's end, such as `resume`).
     std::function<void(double runSeconds)> betweenFrames;
-    // Escape: empty quits; set, it is called instead (the settings panel).
-    std::function<void()> onEscape;
+    // Escape and the back key: called first; true when it closed a screen. Empty, or false: quit.
+    std::function<bool()> onEscape;
 
     // ---- for tests and tools ----
     double fixedFrameSeconds = 0;            // > 0: frames of exactly this many seconds, no pacing
@@ -115,6 +118,8 @@ private:
     void pointerDown(std::int64_t id, float x, float y);
     void pointerMove(std::int64_t id, float x, float y);
     void pointerUp(std::int64_t id, float x, float y);
+    void wheel(float notches);
+    UiHit pickAt(float x, float y) const;  // x, y in window points
     void toBackground();
     void fromBackground();
     bool ended() const;
@@ -134,6 +139,13 @@ private:
     std::optional<std::int64_t> pointer_;
     eng::Ref<eng::UIButton> pressedButton_;
     bool pointerOnUi_ = false;
+    // A press on a list: past a few points of travel it scrolls the list and presses nothing.
+    eng::Ref<eng::UIScroll> pressedScroll_;
+    float scrollPixelsPerCanvasPixel_ = 1;
+    float pointerLastY_ = 0;
+    float pointerTravel_ = 0;
+    bool scrolling_ = false;
+    eng::Vec2 mouse_{0, 0};  // where the mouse was last seen, in window points (for the wheel)
     eng::Ref<eng::UIButton> clickQueued_;  // delivered in the next input phase
     bool windowSentBackground_ = false;
     bool quit_ = false;

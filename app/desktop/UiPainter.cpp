@@ -309,6 +309,13 @@ struct PickWalk {
         }
         if (!takes) return false;
         hit.onUi = true;
+        for (const eng::Object* a = &o; a; a = a->parent()) {
+            if (auto* s = a->get<eng::UIScroll>(); s && s->enabled()) {
+                hit.scroll = s;
+                break;
+            }
+            if (a == &canvas->object()) break;
+        }
         // The press belongs to the nearest button at or above the element.
         for (const eng::Object* a = &o; a; a = a->parent()) {
             if (auto* b = a->get<eng::UIButton>(); b && b->isActiveAndEnabled()) {
@@ -333,9 +340,40 @@ UiHit UiPainter::pick(const eng::World& world, Vec2 pixel, Vec2 screenSize) {
     for (const auto& [key, canvas] : order) {
         const float factor = canvas->scaleFactor(screenSize);
         PickWalk walk{canvas, canvas->canvasSize(screenSize), Vec2(pixel.x, screenSize.y - pixel.y) / factor};
-        if (walk.run(canvas->object(), hit)) return hit;
+        if (walk.run(canvas->object(), hit)) {
+            hit.pixelsPerCanvasPixel = factor;
+            return hit;
+        }
     }
     return hit;
+}
+
+namespace {
+
+// The lowest bottom edge, in canvas pixels, of the active elements under `o` (its own rect too).
+void lowestEdge(const eng::Object& o, Vec2 canvasSize, float& lowest) {
+    if (!o.activeInHierarchy()) return;
+    if (o.get<eng::UIRect>()) {
+        const eng::UIFrame f = eng::UIRect::frameOf(o, canvasSize);
+        lowest = std::min(lowest, std::min(f.toCanvasPoint(Vec2(0, 0)).y, f.toCanvasPoint(Vec2(f.size.x, 0)).y));
+    }
+    for (const eng::Object* c : o.children()) lowestEdge(*c, canvasSize, lowest);
+}
+
+}  // namespace
+
+void UiPainter::scrollBy(eng::UIScroll& scroll, float canvasPixels, Vec2 screenSize) {
+    const eng::UIRect* rect = scroll.object().get<eng::UIRect>();
+    const eng::Canvas* canvas = rect ? rect->canvas() : nullptr;
+    if (!canvas) return;
+    const Vec2 size = canvas->canvasSize(screenSize);
+    const eng::UIFrame view = eng::UIRect::frameOf(scroll.object(), size);
+    const float viewBottom = view.toCanvasPoint(Vec2(0, 0)).y;
+    float lowest = viewBottom;
+    for (const eng::Object* c : scroll.object().children()) lowestEdge(*c, size, lowest);
+    // How far the content may still go up, from where it is now.
+    const float limit = std::max(0.f, scroll.offset.y + (viewBottom - lowest));
+    scroll.offset.y = std::clamp(scroll.offset.y + canvasPixels, 0.f, limit);
 }
 
 }  // namespace desk

@@ -9,7 +9,8 @@
 //
 // pick() answers what a press lands on, topmost first: a clickable button, other UI that takes
 // the press (any panel, image or slider that is not fully transparent), or nothing (the press
-// goes to the joystick).
+// goes to the joystick). It also names the scrolled view the press landed in, so that a drag or a
+// mouse wheel over a list scrolls it.
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ class World;
 class Object;
 class Canvas;
 class UIButton;
+class UIScroll;
 struct UIFrame;
 }  // namespace eng
 
@@ -35,6 +37,8 @@ class FloatingJoystick;
 struct UiHit {
     bool onUi = false;                 // the press landed on UI (the joystick stays away)
     eng::UIButton* button = nullptr;   // the clickable button under it, if any
+    eng::UIScroll* scroll = nullptr;   // the nearest scrolled view at or above it, if any
+    float pixelsPerCanvasPixel = 1;    // of the canvas it landed on: turns a drag into view pixels
 };
 
 class UiPainter {
@@ -56,6 +60,9 @@ public:
 
     // What a press at `pixel` (framebuffer pixels, y down from the top) lands on.
     static UiHit pick(const eng::World& world, eng::Vec2 pixel, eng::Vec2 screenSize);
+    // Moves `scroll`'s content up by `canvasPixels` (negative: down), kept between the top of the
+    // list (offset 0) and the point where its lowest element's bottom edge meets the view's.
+    static void scrollBy(eng::UIScroll& scroll, float canvasPixels, eng::Vec2 screenSize);
 
 private:
     void paintNode(const eng::Object& o, const eng::Canvas& canvas, float tint, const eng::UIButton* pressed,

@@ -10,6 +10,7 @@
 #include "engine/Input.h"
 #include "engine/World.h"
 #include "engine/UIButton.h"
+#include "frame/BackButton.h"
 
 namespace app {
 
@@ -44,6 +45,7 @@ const std::map<std::string_view, InputTimeline::Kind>& commandNames() {
     static const std::map<std::string_view, K> names = {
         {"move", K::Move},     {"walkto", K::WalkTo}, {"press", K::Press},     {"pause", K::Pause},
         {"resume", K::Resume}, {"clock", K::Clock},   {"network", K::Network}, {"quit", K::Quit},
+        {"back", K::Back},
     };
     return names;
 }
@@ -82,6 +84,7 @@ std::string readArguments(InputTimeline::Command& c, std::string_view command, s
             else if (rest == "off") c.on = false;
             else return "network needs on or off, got \"" + std::string(rest) + "\"";
             return {};
+        case K::Back:
         case K::Pause:
         case K::Resume:
         case K::Quit:
@@ -134,7 +137,7 @@ std::optional<InputTimeline> InputTimeline::parse(std::string_view text, const s
         if (kind == commandNames().end()) {
             return fail(command.empty() ? std::string("a command is missing after the time")
                                         : "unknown command \"" + std::string(command) +
-                                              "\" (move, walkto, press, pause, resume, clock, network, quit)");
+                                              "\" (move, walkto, press, back, pause, resume, clock, network, quit)");
         }
         c.kind = kind->second;
         if (std::string why = readArguments(c, command, line); !why.empty()) return fail(why);
@@ -178,6 +181,12 @@ void InputTimeline::run(eng::Engine& engine, const Command& c) {
             else if (!button->click()) warn(c, "press " + c.name + ": the button is not interactable");
             break;
         }
+        case Kind::Back:
+            if (!fp::BackButton::press(engine.world())) {
+                quit_ = true;
+                engine.requestQuit();
+            }
+            break;
         case Kind::Pause: engine.goToBackground(); break;
         case Kind::Resume: engine.comeBack(); break;
         case Kind::Clock: engine.clock().shiftHours(c.hours); break;

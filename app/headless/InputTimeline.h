@@ -8,6 +8,8 @@
 //   move X Z        hold the joystick in the ground direction (X, Z) (length up to 1); `move 0 0` releases
 //   walkto NAME     steer toward the active object NAME until the player stands in its trigger, then release
 //   press NAME      click the UI button on the active object NAME
+//   back            the back key (Escape, a phone's back button): closes the screen on top; with no
+//                   screen open it quits as the application does, ending the run, as the window does
 //   pause / resume  the application goes to the background / comes back
 //   clock HOURS     move the device clock by HOURS (negative sets it back)
 //   network on|off  network reachability
@@ -46,7 +48,7 @@ namespace app {
 
 class InputTimeline {
 public:
-    enum class Kind { Move, WalkTo, Press, Pause, Resume, Clock, Network, Quit };
+    enum class Kind { Move, WalkTo, Press, Back, Pause, Resume, Clock, Network, Quit };
     struct Command {
         double at = 0;              // run seconds
         Kind kind = Kind::Quit;

@@ -7,6 +7,7 @@
 
 #include "engine/DeviceClock.h"
 #include "engine/Input.h"
+#include "engine/UIScroll.h"
 #include "tests/desktop/DesktopFixture.h"
 
 using namespace desktest;
@@ -142,6 +143,67 @@ TEST_F(DesktopWindow, TapsAButtonWithoutMovingThePlayer) {
     EXPECT_FALSE(app->joystick().pressed());
 }
 
+// A list of six 200-pixel rows in a 400-pixel view in the middle of the screen, the first row a
+// button: the wheel and a drag scroll it, no further than its ends, and a drag presses nothing.
+TEST_F(DesktopWindow, ScrollsAListByWheelAndDragWithinItsEnds) {
+    eng::World& w = engine->world();
+    eng::Object& canvasObject = w.create("ListCanvas");
+    canvasObject.add<eng::Canvas>().sortOrder = 5;
+    eng::Object& view = w.create("List", &canvasObject);
+    view.add<eng::UIRect>().size = {600, 400};
+    view.add<eng::UIPanel>().color = eng::Color{0, 0, 0, 0.5f};
+    auto& scroll = view.add<eng::UIScroll>();
+    for (int i = 0; i < 6; ++i) {
+        eng::Object& row = w.create("Row" + std::to_string(i), &view);
+        auto& r = row.add<eng::UIRect>();
+        r.anchor = {0.5f, 1};
+        r.pivot = {0.5f, 1};
+        r.offset = {0, -200.f * static_cast<float>(i)};
+        r.size = {560, 190};
+        row.add<eng::UIImage>().color = eng::Color{0.2f, 0.5f, 0.9f, 1};
+        if (i == 0) row.add<eng::UIButton>();
+    }
+    int clicks = 0;
+    w.findByName("Row0")->get<eng::UIButton>()->onClick.add([&] { ++clicks; });
+    app->step();
+
+    int ww = 0, wh = 0;
+    app->context().windowSize(ww, wh);
+    const float pointsPerCanvasPixel = static_cast<float>(ww) / 1080.f;
+    const int cx = ww / 2, top = wh / 2 - static_cast<int>(150 * pointsPerCanvasPixel);  // on the first row
+    push(mouseMotion(cx, top));
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.which = 0;
+    wheel.wheel.y = -1;  // toward the player: further down the list
+    push(wheel);
+    EXPECT_GT(scroll.offset.y, 50.f);
+    for (int i = 0; i < 20; ++i) push(wheel);
+    EXPECT_NEAR(scroll.offset.y, 790.f, 0.5f) << "the last row's bottom edge, 1190 down, meets the 400-pixel view's";
+    wheel.wheel.y = 1;
+    for (int i = 0; i < 20; ++i) push(wheel);
+    EXPECT_NEAR(scroll.offset.y, 0.f, 0.5f);
+
+    // A drag up the screen from the button moves the list up with the pointer and clicks nothing.
+    const int dragPoints = static_cast<int>(300 * pointsPerCanvasPixel);
+    push(mouseButton(SDL_MOUSEBUTTONDOWN, cx, top));
+    EXPECT_FALSE(app->joystick().pressed());
+    push(mouseMotion(cx, top - dragPoints / 2));
+    push(mouseMotion(cx, top - dragPoints));
+    push(mouseButton(SDL_MOUSEBUTTONUP, cx, top - dragPoints));
+    EXPECT_NEAR(scroll.offset.y, 300.f, 300.f * 0.05f);
+    EXPECT_EQ(clicks, 0);
+
+    // A tap that wavers by a point or two is still a tap.
+    scroll.offset.y = 0;
+    push(mouseButton(SDL_MOUSEBUTTONDOWN, cx, top));
+    push(mouseMotion(cx, top - 2));
+    push(mouseButton(SDL_MOUSEBUTTONUP, cx, top - 2));
+    app->step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(scroll.offset.y, 0.f);
+}
+
 TEST_F(DesktopWindow, GoesToTheBackgroundWhenTheWindowLosesFocusAndComesBack) {
     const auto frames = engine->time().frameCount;
     const double clock = engine->clock().now();
@@ -173,19 +235,28 @@ TEST_F(DesktopWindow, QuitsAsTheApplicationDoesWhenTheWindowCloses) {
     EXPECT_TRUE(engine->quitting());
 }
 
-TEST_F(DesktopWindow, CallsTheEscapeHookInsteadOfQuittingWhenOneIsSet) {
-    int opened = 0;
+TEST_F(DesktopWindow, EscapeClosesAScreenFirstAndQuitsOnlyWhenNoneWasOpen) {
+    int asked = 0;
+    bool screenOpen = true;
     app.reset();
     auto options = testOptions();
-    options.onEscape = [&] { ++opened; };
+    options.onEscape = [&] {
+        ++asked;
+        const bool closed = screenOpen;
+        screenOpen = false;
+        return closed;
+    };
     app = std::make_unique<desk::DesktopApp>(*engine, options);
     DESK_OPEN_OR_SKIP(*app);
     SDL_Event esc{};
     esc.type = SDL_KEYDOWN;
     esc.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
     push(esc);
-    EXPECT_EQ(opened, 1);
-    EXPECT_TRUE(app->step());
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(app->step());  // a screen closed: the run goes on
+    push(esc);
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(app->step());  // nothing open: Escape quits
 }
 
 TEST_F(DesktopWindow, CallsTheInputPhaseHookEveryFrameWithTheRunClock) {
