@@ -5,8 +5,12 @@
 #include <algorithm>
 
 #include "app/headless/WalkToTarget.h"
+#include "attractions/amusement/AmusementParkMoneyZone.h"
+#include "attractions/amusement/TicketControlPoint.h"
+#include "attractions/amusement/TicketProducer.h"
 #include "attractions/cannon/CannonController.h"
 #include "attractions/dropslide/DropSlideController.h"
+#include "attractions/pool/PlayerPool.h"
 #include "customers/CashRegister.h"
 #include "customers/Consumer.h"
 #include "customers/ConsumerGroup.h"
@@ -27,8 +31,17 @@
 #include "engine/SceneManager.h"
 #include "engine/SphereCollider.h"
 #include "engine/Time.h"
+#include "engine/UIButton.h"
 #include "engine/World.h"
+#include "ads_settings/AdManager.h"
 #include "frame/GameManager.h"
+#include "progression/BuyParkScript.h"
+#include "progression/DailyReward.h"
+#include "progression/GiftCanvasManager.h"
+#include "progression/GiftManager.h"
+#include "progression/RewardedNotify.h"
+#include "progression/RewardedTapController.h"
+#include "progression/StoryManager.h"
 #include "frame/ObjectType.h"
 #include "player/PlayerInventory.h"
 #include "player/PlayerManager.h"
@@ -151,6 +164,10 @@ const char* Autopilot::goalName(Goal g) {
         case Goal::PumpUnicorn: return "PumpUnicorn";
         case Goal::FireCannon: return "FireCannon";
         case Goal::PressDropSlide: return "PressDropSlide";
+        case Goal::RidePool: return "RidePool";
+        case Goal::FetchTickets: return "FetchTickets";
+        case Goal::DeliverTickets: return "DeliverTickets";
+        case Goal::EmptyPile: return "EmptyPile";
     }
     return "";
 }
@@ -188,6 +205,15 @@ void Autopilot::tick(eng::Engine& engine) {
         player_.reset();
         lastWallet_ = -1;
         fullSince_ = -1;
+        story_.reset();
+        storyLooked_ = false;
+        rewardsWindow_.reset();
+        rewardsLooked_ = false;
+        gifts_.reset();
+        giftsLooked_ = false;
+        rewardsVisit_ = false;
+        rewardsVideosOff_ = false;
+        armed_.clear();
     }
     if (!findPlayer(engine)) {
         release(engine);
@@ -199,17 +225,25 @@ void Autopilot::tick(eng::Engine& engine) {
         if (lastWallet_ >= 0 && coins > lastWallet_) earned_ += coins - lastWallet_;
         lastWallet_ = coins;
     }
+    watchPayouts();
+    // A ride under way: the pool was ridden (walks there cut short by urgent goals try again).
+    for (const auto& z : poolZones_)
+        if (const fp::PlayerPool* pool = poolOf(z.get()); pool && pool->isSlide) poolRidden_ = true;
     if (!engine.input().enabled()) {
         // A cut scene (the victory ride) owns the character; the goal is over.
         holding_ = false;
         goal_ = {};
         return;
     }
+    if (waitForScreens(engine)) return;
+    if (claimRewards(engine, now)) return;
+    if (takeGift(engine, now)) return;
     videos_ = engine.services().rewardedVideoAvailable();
     if (now >= nextScan_) {
         // A changed object count means pool copies (a zone or a note may be among them) or floats gone.
         nextScan_ = now + kRescanSeconds;
-        if (engine.world().objectCount() != scannedObjects_) scan(engine);
+        const bool parkOpened = hasPark_ && !parkOpen_ && parkZone_ && parkZone_->isFinish;
+        if (engine.world().objectCount() != scannedObjects_ || parkOpened) scan(engine);
     }
 
     if (goal_.kind == Goal::None || finished(now)) {
@@ -218,9 +252,133 @@ void Autopilot::tick(eng::Engine& engine) {
         nextReconsider_ = now + kReconsiderSeconds;
         Plan p = plan(now);
         // Only the urgent goals interrupt: a float a waiting group wants, a customer waiting to pay.
-        if (p.priority <= kCollectWaiting && p.priority < goal_.priority) begin(p, now);
+        // A rider in an attraction waits for a purchase the wallet pays on the way: with cannons
+        // and drop slides calling every few seconds, the walk to a far zone would never end.
+        const bool rider = p.kind == Goal::FireCannon || p.kind == Goal::PressDropSlide;
+        const bool paying = goal_.kind == Goal::Buy && goal_.priority == kBuy;
+        if (p.priority <= kCollectWaiting && p.priority < goal_.priority && !(rider && paying)) begin(p, now);
     }
     steer(engine, now);
+}
+
+bool Autopilot::waitForScreens(eng::Engine& engine) {
+    if (const fp::AdManager* ads = fp::AdManager::Instance; ads && ads->interstitialShowing()) {
+        // Covered by the advertisement, as a player's screen is: hands off; afterwards choose afresh.
+        release(engine);
+        goal_ = {};
+        return true;
+    }
+    if (!storyLooked_) {
+        storyLooked_ = true;
+        story_ = engine.world().findObjectOfType<fp::StoryManager>(true);
+    }
+    const fp::StoryManager* story = story_.get();
+    if (!story || !story->screenOpen()) return false;
+    release(engine);
+    if (story->isSkipable)
+        if (eng::Object* o = engine.world().findByName("StorySkip"))
+            if (eng::UIButton* skip = o->get<eng::UIButton>()) skip->click();
+    return true;
+}
+
+bool Autopilot::takeGift(eng::Engine& engine, double now) {
+    if (!giftsLooked_) {
+        giftsLooked_ = true;
+        gifts_ = engine.world().findObjectOfType<fp::GiftManager>(true);
+    }
+    const fp::GiftManager* m = gifts_.get();
+    if (!m) return false;
+    const fp::GiftCanvasManager* panel = m->giftCanvasManager.get();
+    if (panel && panel->screenOpen()) {
+        release(engine);
+        goal_ = {};
+        if (now < nextGiftPress_ || !engine.services().showing().empty()) return true;  // a video plays
+        nextGiftPress_ = now + kRewardsPressSeconds;
+        // The same click a finger gives: the stronger boost when a video can be watched, once.
+        const bool video = engine.services().rewardedVideoAvailable() && !giftVideoTried_;
+        giftVideoTried_ = giftVideoTried_ || video;
+        if (eng::Object* o = engine.world().findByName(video ? "GiftVideo" : "GiftFree"))
+            if (eng::UIButton* b = o->get<eng::UIButton>()) b->click();
+        return true;
+    }
+    giftVideoTried_ = false;
+    eng::Object* box = m->gift.get();
+    const eng::Collider* trigger = box ? box->get<eng::Collider>() : nullptr;
+    eng::Object* player = player_.get();
+    if (!m->spawnGift || m->gettingGift || !trigger || !player) return false;
+    if (giftWalkedTo_.get() != box) {
+        giftWalkedTo_ = box;
+        giftWalkSince_ = now;
+    }
+    if (now - giftWalkSince_ > kGiftWalkSeconds) return false;  // out of reach: left lying
+    goal_ = {};  // chosen afresh once the box is open
+    walkToward(engine, trigger->worldShape().center, player->position(), now);
+    return true;
+}
+
+bool Autopilot::claimRewards(eng::Engine& engine, double now) {
+    if (!rewardsLooked_) {
+        rewardsLooked_ = true;
+        rewardsWindow_ = engine.world().findObjectOfType<fp::RewardedTapController>(true);
+    }
+    fp::RewardedTapController* window = rewardsWindow_.get();
+    if (!window) return false;
+    eng::World& world = engine.world();
+    // The same click a finger (or the timeline's press) gives; false when the button is not there.
+    auto press = [&world](const std::string& name) {
+        eng::Object* o = world.findByName(name);
+        eng::UIButton* b = o ? o->get<eng::UIButton>() : nullptr;
+        return b && b->click();
+    };
+    if (!rewardsVisit_) {
+        if (now < nextRewardsVisit_ || window->isShown()) return false;
+        // The player stops where it is while the window is open: never in a zone that acts on a
+        // standing player (a pay-in zone would take the wallet).
+        if (const eng::Object* p = player_.get()) {
+            const eng::Vec3 feet = p->position();
+            for (const eng::Ref<eng::Collider>& z : standingZones_)
+                if (const eng::Collider* c = z.get();
+                    c && c->object().activeInHierarchy() && nearZone(*c, feet, kStepOffMargin))
+                    return false;
+        }
+        const fp::RewardedNotify* notice = world.findObjectOfType<fp::RewardedNotify>(true);
+        if (!notice || notice->rewards.empty() || !press("RewardsButton")) return false;
+        rewardsVisit_ = true;
+        rewardsLastVideo_.clear();
+        nextRewardsPress_ = now + kRewardsPressSeconds;
+        release(engine);
+        goal_ = {};
+        return true;
+    }
+    release(engine);
+    if (now < nextRewardsPress_) return true;
+    nextRewardsPress_ = now + kRewardsPressSeconds;
+    if (!engine.services().showing().empty()) return true;  // a claim's video plays
+    if (!window->isShown()) {
+        if (const eng::Object* w = window->tapMenu.get(); w && w->activeSelf()) return true;  // shrinking away
+        rewardsVisit_ = false;
+        nextRewardsVisit_ = now + kRewardsPauseSeconds;
+        return false;
+    }
+    for (int d = 1; d <= fp::kCalendarDays; ++d)
+        if (press("DayClaim" + std::to_string(d))) return true;
+    // A task whose video did not pay out still offers its button: no more task videos in this scene.
+    if (!rewardsLastVideo_.empty()) {
+        eng::Object* o = world.findByName(rewardsLastVideo_);
+        const eng::UIButton* b = o ? o->get<eng::UIButton>() : nullptr;
+        if (b && b->clickable()) rewardsVideosOff_ = true;
+        rewardsLastVideo_.clear();
+    }
+    if (engine.services().rewardedVideoAvailable() && !rewardsVideosOff_)
+        for (int i = 1; world.findByName("TaskRow" + std::to_string(i)); ++i) {
+            const std::string name = "TaskClaim" + std::to_string(i);
+            if (press(name)) {
+                rewardsLastVideo_ = name;
+                return true;
+            }
+        }
+    press("RewardsClose");
+    return true;
 }
 
 // ---- the scene --------------------------------------------------------------------------------------
@@ -235,6 +393,8 @@ bool Autopilot::findPlayer(eng::Engine& engine) {
     inventory_ = inv;
     manager_ = pm;
     extrasSpent_ = 0;  // a new player is a new scene (also the same scene loaded again)
+    levelAffordableSince_ = -1;
+    poolRidden_ = false;
     scannedObjects_ = 0;  // look the scene up again
     nextScan_ = 0;
     return true;
@@ -247,6 +407,10 @@ void Autopilot::scan(eng::Engine& engine) {
     vipZones_.clear();
     cannonZones_.clear();
     dropSlideZones_.clear();
+    poolZones_.clear();
+    ticketAreas_.clear();
+    ticketStands_.clear();
+    ridePiles_.clear();
     pumps_.clear();
     slides_.clear();
     registers_.clear();
@@ -257,6 +421,15 @@ void Autopilot::scan(eng::Engine& engine) {
     breaker_.reset();
     vaultZone_.reset();
     looseNotes_.clear();
+    parkZone_.reset();
+    hasPark_ = false;
+    if (fp::BuyParkScript* park = engine.world().findObjectOfType<fp::BuyParkScript>(true))
+        if (const eng::Collider* gate = park->gateBlocker.get()) {
+            hasPark_ = true;
+            parkGateZ_ = gate->object().position().z;
+            parkZone_ = park->object().get<fp::Purchase>();
+            parkOpen_ = parkZone_ && parkZone_->isFinish;
+        }
     // Inactive objects too: pooled notes, locked pumps and slides show up as they activate, and the
     // goals test activity when they are chosen.
     for (fp::MoneyMover* m : engine.world().findObjectsOfType<fp::MoneyMover>(true))
@@ -266,6 +439,7 @@ void Autopilot::scan(eng::Engine& engine) {
     for (eng::Collider* c : engine.world().findObjectsOfType<eng::Collider>(true)) {
         if (!c->isTrigger) continue;
         eng::Object& o = c->object();
+        if (hasPark_ && (o.position().z > parkGateZ_) != parkOpen_) continue;  // the other side of the gate
         const std::string& tag = o.tag;
         if (tag == "BoxArea") {
             if (o.getInParent<fp::BoxzoneManager>()) boxAreas_.emplace_back(c);
@@ -292,16 +466,19 @@ void Autopilot::scan(eng::Engine& engine) {
             if (!p) continue;
             ZoneKind kind = ZoneKind::Other;
             LoopRole role = LoopRole::None;
+            bool attraction = false;
             if (fp::IAction* a = fp::actionOf(o))
                 if (const auto* component = dynamic_cast<const eng::Component*>(a)) {
                     const std::string& name = engine.registry().nameOf(*component);
                     kind = kindOf(name);
+                    if (name == "BuyParkScript") kind = ZoneKind::Level;  // the way to the level zone
+                    attraction = kind == ZoneKind::Attraction || name == "BuyMoneyBox";
                     if (name == "BuySlide") role = LoopRole::Slide;
                     else if (kind == ZoneKind::Income && name.size() > 4 && name.rfind("Buy", 0) == 0 &&
                              name.compare(name.size() - 4, 4, "Pump") == 0)
                         role = LoopRole::Pump;
                 }
-            payZones_.push_back({p, c, kind, role});
+            payZones_.push_back({p, c, kind, role, attraction});
         } else if (tag == "DepositArea") {
             if (fp::MoneyBoxDeposit* d = o.getInParent<fp::MoneyBoxDeposit>(); d && !deposit_) {
                 deposit_ = d;
@@ -313,6 +490,14 @@ void Autopilot::scan(eng::Engine& engine) {
             if (cannonOf(c)) cannonZones_.emplace_back(c);
         } else if (tag == "DropSlide") {
             if (dropSlideOf(c)) dropSlideZones_.emplace_back(c);
+        } else if (tag == "PlayerPool") {
+            if (poolOf(c)) poolZones_.emplace_back(c);
+        } else if (tag == "TicketArea") {
+            if (o.getInParent<fp::TicketProducer>()) ticketAreas_.emplace_back(c);
+        } else if (tag == "InputTicket") {
+            if (standOf(c)) ticketStands_.emplace_back(c);
+        } else if (tag == "AmusementMoneyZone") {
+            if (ridePileOf(c)) ridePiles_.emplace_back(c);
         } else if (tag == "PigVault") {
             if (fp::MoneyBoxBreaker* b = o.getInParent<fp::MoneyBoxBreaker>(); b && !breaker_) {
                 breaker_ = b;
@@ -588,9 +773,25 @@ Autopilot::Plan Autopilot::plan(double now) {
             if (!trigger || !lyingLoose(*m) || blocked(trigger, now)) continue;
             const float noteY = m->object().position().y;
             if (noteY < feetY - kNoteBelow || noteY > feetY + kNoteAbove) continue;
+            if (hasPark_ && (m->object().position().z > parkGateZ_) != parkOpen_) continue;  // beyond the gate
             if (nearer(trigger, best.zone.get())) {
                 best = {Goal::PickMoney, kPickMoney, trigger};
                 best.note = ref;
+            }
+        }
+        if (best.zone) return best;
+    }
+
+    // 4 DeliverTickets: carried tickets to the stand with the fewest (then the nearest) that has room.
+    if (carriedTickets() > 0) {
+        Plan best;
+        int fewest = 0;
+        for (const auto& z : ticketStands_) {
+            const fp::TicketControlPoint* t = standOf(z.get());
+            if (!t || !usable(z) || t->TicketCount() >= t->inputCapacity) continue;
+            if (!best.zone || t->TicketCount() < fewest || (t->TicketCount() == fewest && nearer(z.get(), best.zone.get()))) {
+                fewest = t->TicketCount();
+                best = {Goal::DeliverTickets, kFeed, z.get()};
             }
         }
         if (best.zone) return best;
@@ -628,12 +829,14 @@ Autopilot::Plan Autopilot::plan(double now) {
             // Kinds the level's groups ask for are stocked onto a slide rather than thrown: what
             // goes is the top float (a slide skips boxes), so every kind that may go must be one.
             const Counts asked = levelKinds();
-            bool stockable = true;
+            // A full stack of boxes alone has nothing a slide takes: it goes to the trash.
+            bool stockable = true, floatGoes = false;
             for (int k = 0; k < fp::Types::kCount; ++k) {
                 const bool goes = blocking ? isFloat(k) : now - lastWantedAt_[k] >= kStuckSeconds;
                 if (have[k] > 0 && goes && (!isFloat(k) || asked[k] == 0)) stockable = false;
+                if (have[k] > 0 && goes && isFloat(k)) floatGoes = true;
             }
-            if (stockable) {
+            if (stockable && floatGoes) {
                 // A slide without a group first, then one whose group wishes for nothing carried
                 // (there the wish would take the float instead); the nearest among equals.
                 Plan best;
@@ -685,6 +888,16 @@ Autopilot::Plan Autopilot::plan(double now) {
             }
         }
     if (buy.kind != Goal::None) return buy;
+
+    // RidePool: once per scene, a pool that was bought (harmless: the carried stack comes back).
+    if (!poolRidden_) {
+        Plan best;
+        for (const auto& z : poolZones_)
+            if (const fp::PlayerPool* pool = poolOf(z.get());
+                pool && !pool->isSlide && usable(z) && nearer(z.get(), best.zone.get()))
+                best = {Goal::RidePool, kBuy, z.get()};
+        if (best.zone) return best;
+    }
 
     // 7 PumpUnicorn: a group at a slide wants a unicorn and none is carried; only the VIP pump makes
     // them, one per visit, with the player's own hands.
@@ -747,6 +960,36 @@ Autopilot::Plan Autopilot::plan(double now) {
             }
         }
         if (best.zone) return best;
+    }
+
+    // 8 EmptyPile: the nearest ride money pile with money on it (tickets are delivered first).
+    if (carriedTickets() == 0) {
+        Plan best;
+        for (const auto& z : ridePiles_)
+            if (const fp::AmusementParkMoneyZone* m = ridePileOf(z.get());
+                m && m->currentMoney > 0 && usable(z) && nearer(z.get(), best.zone.get()))
+                best = {Goal::EmptyPile, kFetch, z.get()};
+        if (best.zone) return best;
+    }
+
+    // 8 FetchTickets: a stand runs low; fetch what the stands take (at most kTicketLoad).
+    {
+        int low = 0, roomOnStands = 0;
+        for (const auto& z : ticketStands_)
+            if (const fp::TicketControlPoint* t = standOf(z.get()); t && usable(z)) {
+                roomOnStands += std::max(0, t->inputCapacity - t->TicketCount());
+                if (t->TicketCount() < kTicketLow) ++low;
+            }
+        const int load = std::min(roomOnStands, kTicketLoad);
+        if (low > 0 && carriedTickets() < load) {
+            Plan best;
+            for (const auto& z : ticketAreas_)
+                if (usable(z) && nearer(z.get(), best.zone.get())) best = {Goal::FetchTickets, kFetch, z.get()};
+            if (best.zone) {
+                best.target = load;
+                return best;
+            }
+        }
     }
 
     // 8 FetchBoxes: as many boxes as the pump inputs can take, as far as there is room.
@@ -818,6 +1061,10 @@ int Autopilot::planSpending(double now, Plan& buy, Plan& save) {
         if (const eng::Collider* c = z.input.get(); c && c->object().activeInHierarchy()) pumpWorks = true;
     for (const SlideZone& z : slides_)
         if (const eng::Collider* c = z.delivery.get(); c && c->object().activeInHierarchy()) slideWorks = true;
+    // The attractions wait for the whole road of floats: every pump and slide of the level bought.
+    bool roadComplete = true;
+    for (const PayZone& z : payZones_)
+        if (z.role != LoopRole::None && z.purchase && !z.purchase->isFinish) roadComplete = false;
     const PayZone* best = nullptr;
     long long bestWeight = 0;
     std::vector<const PayZone*> wanted;  // what the bot buys sooner or later in this scene
@@ -836,11 +1083,15 @@ int Autopilot::planSpending(double now, Plan& buy, Plan& save) {
             }
             continue;
         }
-        if (level && static_cast<long long>(price) * levelShare(z.kind) >= levelPrice) continue;
+        if (z.attraction && !roadComplete) continue;
+        // The money box itself weighs like an attraction (bought early, it has time to be filled).
+        const ZoneKind weighed = z.attraction ? ZoneKind::Attraction : z.kind;
+        if (level && static_cast<long long>(price) * levelShare(weighed) >= levelPrice) continue;
         // Upgrades and extras before the level zone only within half of its price.
-        if (level && fromBudget(z.kind) && (static_cast<long long>(extrasSpent_) + price) * 2 > levelPrice) continue;
+        if (level && fromBudget(z.kind) && !z.attraction && (static_cast<long long>(extrasSpent_) + price) * 2 > levelPrice)
+            continue;
         wanted.push_back(&z);
-        const long long weight = static_cast<long long>(price) * priceWeight(z.kind);
+        const long long weight = static_cast<long long>(price) * priceWeight(weighed);
         if (!best || weight < bestWeight) {
             best = &z;
             bestWeight = weight;
@@ -855,10 +1106,18 @@ int Autopilot::planSpending(double now, Plan& buy, Plan& save) {
             buy = Plan{Goal::Buy, kBuy, z->zone.get()};
             buy.purchase = z->purchase;
             buy.zoneKind = z->kind;
+            buy.attraction = z->attraction;
             buy.target = p->price;
             buy.rewarded = true;
             return p->price;
         }
+    // The price of the level in the wallet for a while: no more extras first.
+    if (level && roadComplete && wallet() >= levelPrice) {
+        if (levelAffordableSince_ < 0) levelAffordableSince_ = now;
+        if (now - levelAffordableSince_ >= kLevelReadySeconds) best = nullptr;
+    } else {
+        levelAffordableSince_ = -1;
+    }
     const PayZone* next = best ? best : level;
     if (!next) return 0;
 
@@ -868,6 +1127,7 @@ int Autopilot::planSpending(double now, Plan& buy, Plan& save) {
         Plan p{Goal::Buy, priority, next->zone.get()};
         p.purchase = next->purchase;
         p.zoneKind = next->kind;
+        p.attraction = next->attraction;
         p.target = price;
         return p;
     };
@@ -885,6 +1145,12 @@ int Autopilot::planSpending(double now, Plan& buy, Plan& save) {
             return price;
         }
         const int room = depositRoom();
+        // An empty box the wallet fills in one stand (the rest goes at once after 5 s): fill it now,
+        // as a purchase, and break it once full (above).
+        if (room > 0 && held == 0 && coins >= room && !blocked(depositZone_.get(), now)) {
+            buy = Plan{Goal::Deposit, kBuy, depositZone_.get()};
+            return price;
+        }
         if (room > 0) {
             if (coins >= std::min(room, kMinDeposit) && !blocked(depositZone_.get(), now))
                 save = Plan{Goal::Deposit, kSave, depositZone_.get()};
@@ -896,7 +1162,7 @@ int Autopilot::planSpending(double now, Plan& buy, Plan& save) {
     return enough;
 }
 
-void Autopilot::choose(eng::Engine& /*engine*/, double now) { begin(plan(now), now); }
+void Autopilot::choose(eng::Engine& /*engine*/, double now) { Plan pl = plan(now); if (now > 700 && now < 700.05) std::fprintf(stderr, "DBG plan %s slides=%zu regs=%zu pays=%zu pumps=%zu\n", goalName(pl.kind), slides_.size(), registers_.size(), payZones_.size(), pumps_.size()); begin(pl, now); }
 
 void Autopilot::begin(const Plan& p, double now) {
     const bool sameZone = goal_.zone.get() == p.zone.get() && goal_.kind != Goal::None;
@@ -913,8 +1179,10 @@ void Autopilot::begin(const Plan& p, double now) {
     goal_.zoneKind = p.zoneKind;
     goal_.target = p.target;
     goal_.rewarded = p.rewarded;
+    goal_.attraction = p.attraction;
     goal_.walletAtStart = wallet();
     goal_.priceAtStart = p.purchase ? p.purchase->price : 0;
+    if (p.kind == Goal::BreakBox) goal_.payout = depositHeld();
     goal_.started = now;
     goal_.lastCloser = now;
     goal_.lastChange = now;
@@ -932,6 +1200,55 @@ fp::CannonController* Autopilot::cannonOf(const eng::Collider* zone) {
 
 fp::DropSlideController* Autopilot::dropSlideOf(const eng::Collider* zone) {
     return zone ? zone->object().getInParent<fp::DropSlideController>() : nullptr;
+}
+
+void Autopilot::watchPayouts() {
+    for (Armed& a : armed_) a.seen = false;
+    // Marks `who` armed with `payout` (still ready), or pays what it was armed with once it is not.
+    auto watch = [this](const void* who, bool ready, int payout, long long Payouts::* total) {
+        auto it = std::find_if(armed_.begin(), armed_.end(), [who](const Armed& a) { return a.who == who; });
+        if (ready) {
+            if (it == armed_.end()) it = armed_.insert(armed_.end(), Armed{who, payout, total, true});
+            it->payout = payout;
+            it->seen = true;
+        } else if (it != armed_.end()) {
+            payouts_.*(it->total) += it->payout;
+            armed_.erase(it);
+        }
+    };
+    // A cannon's rider ready until the shot, a drop slide's until the press: both pay as they go.
+    for (const auto& z : cannonZones_)
+        if (const fp::CannonController* c = cannonOf(z.get())) watch(c, c->readyToShot, c->Payout(), &Payouts::cannon);
+    for (const auto& z : dropSlideZones_)
+        if (const fp::DropSlideController* d = dropSlideOf(z.get()))
+            watch(d, d->hasConsumer, d->Reward(), &Payouts::dropSlide);
+    // A VIP group at a slide waits for its unicorn; served, it pays its pile.
+    for (const SlideZone& z : slides_) {
+        const fp::SlideController* s = z.slide.get();
+        const fp::ConsumerGroup* g = s ? s->group.get() : nullptr;
+        if (!g || g->totalGoldValue <= 0) continue;
+        watch(g, groupWish(*g, fp::Types::UNICORN) > 0, g->totalGoldValue, &Payouts::vip);
+    }
+    // What went away unseen (a group that left its slide, a rescanned zone) pays nothing.
+    armed_.erase(std::remove_if(armed_.begin(), armed_.end(), [](const Armed& a) { return !a.seen; }), armed_.end());
+}
+
+fp::TicketControlPoint* Autopilot::standOf(const eng::Collider* zone) {
+    return zone ? zone->object().getInParent<fp::TicketControlPoint>() : nullptr;
+}
+
+fp::AmusementParkMoneyZone* Autopilot::ridePileOf(const eng::Collider* zone) {
+    return zone ? zone->object().getInParent<fp::AmusementParkMoneyZone>() : nullptr;
+}
+
+int Autopilot::carriedTickets() const {
+    const fp::PlayerInventory* inv = inventory_.get();
+    return inv ? static_cast<int>(inv->tickets.size()) : 0;
+}
+
+fp::PlayerPool* Autopilot::poolOf(const eng::Collider* zone) {
+    const eng::Object* parent = zone ? zone->object().parent() : nullptr;
+    return parent ? parent->get<fp::PlayerPool>() : nullptr;
 }
 
 fp::VipFloatProducer* Autopilot::vipPumpOf(const eng::Collider* zone) {
@@ -967,6 +1284,9 @@ std::uint64_t Autopilot::watchSignature() const {
         mix(p->isWatchingAd);
     }
     if (goal_.kind == Goal::Deposit) mix(static_cast<std::uint64_t>(depositHeld()));
+    mix(static_cast<std::uint64_t>(carriedTickets()));
+    if (const fp::TicketControlPoint* t = standOf(goal_.zone.get())) mix(static_cast<std::uint64_t>(t->TicketCount()));
+    if (const fp::AmusementParkMoneyZone* m = ridePileOf(goal_.zone.get())) mix(static_cast<std::uint64_t>(m->currentMoney));
     mix(static_cast<std::uint64_t>(wallet()));
     return h;
 }
@@ -1036,6 +1356,19 @@ bool Autopilot::exchangeDone() const {
         }
         case Goal::Deposit: return wallet() == 0 || depositRoom() == 0;
         case Goal::BreakBox: return !boxBreakable();
+        case Goal::RidePool: {
+            const fp::PlayerPool* pool = poolOf(goal_.zone.get());
+            return !pool || pool->isSlide;  // the ride took the joystick
+        }
+        case Goal::FetchTickets: return carriedTickets() >= goal_.target;
+        case Goal::DeliverTickets: {
+            const fp::TicketControlPoint* t = standOf(goal_.zone.get());
+            return !t || carriedTickets() == 0 || (t->TicketCount() >= t->inputCapacity && !t->addingObject);
+        }
+        case Goal::EmptyPile: {
+            const fp::AmusementParkMoneyZone* m = ridePileOf(goal_.zone.get());
+            return !m || m->currentMoney == 0;
+        }
         case Goal::Wait: return false;  // ends by time
     }
     return true;
@@ -1054,11 +1387,12 @@ bool Autopilot::finished(double now) {
     if (done && goal_.kind == Goal::Buy && completedPurchase()) {
         ++purchases_;
         if (goal_.rewarded) ++rewardedPurchases_;
-        else if (fromBudget(goal_.zoneKind)) extrasSpent_ += goal_.priceAtStart;
+        else if (fromBudget(goal_.zoneKind) && !goal_.attraction) extrasSpent_ += goal_.priceAtStart;
     } else if (done && goal_.rewarded && goal_.sawVideo) {
         // The video was not watched to the end: offers are not worth a walk for a while.
         offersPausedUntil_ = now + kOffersPauseSeconds;
     }
+    if (done && goal_.kind == Goal::BreakBox && !boxBreakable()) payouts_.moneyBox += goal_.payout;
     if (done && (goal_.kind == Goal::Buy || goal_.kind == Goal::BreakBox)) {
         // What was bought may bring new objects (workers, zones); a broken box scatters notes.
         scannedObjects_ = 0;
@@ -1072,7 +1406,8 @@ bool Autopilot::ended(double now) {
     if (goal_.kind == Goal::Wait) return now - goal_.started >= kWaitSeconds;
     if (!zone || !zone->object().activeInHierarchy() || !zone->enabled()) return true;
     if (goal_.kind == Goal::Deliver || goal_.kind == Goal::Throw || goal_.kind == Goal::Stock || goal_.kind == Goal::FeedPump ||
-        goal_.kind == Goal::PickMoney || goal_.kind == Goal::BreakBox || goal_.kind == Goal::Buy) {
+        goal_.kind == Goal::PickMoney || goal_.kind == Goal::BreakBox || goal_.kind == Goal::Buy ||
+        goal_.kind == Goal::DeliverTickets || goal_.kind == Goal::EmptyPile) {
         // Nothing left to hand over: no need to walk on.
         if (exchangeDone()) return true;
     }

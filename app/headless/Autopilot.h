@@ -40,6 +40,9 @@
 //                 ("PigVault", walked into). Collect the register's pile first when there is one
 //                 (collecting stays more urgent than buying), and also when it makes the wallet pay
 //                 (with a cashier nobody waits to pay, and the loop would keep the bot busy)
+//     RidePool    nothing to buy, and a player pool is bought and not yet ridden in this scene
+//                 → its "PlayerPool" zone, standing still (once per scene: the ride takes the
+//                 joystick and gives it back; a walk cut short tries again)
 //   7 PumpUnicorn room, and a group standing at a slide wants a unicorn that is not carried: the VIP
 //                 pump's "VipPumpArea", standing still while the pump walks the player through
 //                 its strokes (it holds the character; the stand lasts until the unicorn is carried)
@@ -47,13 +50,19 @@
 //                 slides than carried and than the hired carriers bring them (with no float carried
 //                 and no carrier at work, also up to 2 for the queues, less what is spare on the
 //                 slides)                                                  → the pump's "OutputArea"
-//   8 FetchBoxes  room, and fewer boxes carried than the pump inputs can take → "BoxArea"
+//     DeliverTickets  carried tickets and a ride's ticket stand with room → the stand with the fewest
+//                 tickets ("InputTicket"), until none is carried or the stand is full (priority 4)
+//   8 EmptyPile   money on a ride's money pile, no ticket carried       → its "AmusementMoneyZone"
+//     FetchTickets a ticket stand holds fewer than kTicketLow tickets      → the dispenser's
+//                 "TicketArea", until the stands' room (at most kTicketLoad) is carried
+//     FetchBoxes  room, and fewer boxes carried than the pump inputs can take → "BoxArea"
 //   9 Collect     money on the register's pile                             → "CashRegister"
 //  10 Save        the next purchase is out of reach: put spare money into the money box
 //                 ("DepositArea", standing still) or pay part of the price (Buy, standing until
 //                 the lump has taken the wallet)
 //  11 Wait        nothing to do: stand at the register (customers pay, money comes) for kWaitSeconds
-// Goals 1 and 2 interrupt a running goal of lower priority (checked every 0.5 s); the others wait
+// Goals 1 and 2 interrupt a running goal of lower priority (checked every 0.5 s), except that an
+// attraction's rider waits for a purchase the wallet pays (Buy at priority 6); the others wait
 // for it to end. A goal ends when its exchange is done (stack full, input served, nothing more
 // wanted, pile empty, zone paid), when nothing it watches changes for its stall time while the
 // player stands in the zone, when the zone goes away, or when walking gets no closer for
@@ -66,20 +75,45 @@
 // The next purchase, chosen among the open pay-in zones that are shown (active, not finished, a
 // price above 0) by the registered name of the zone's action, never by object names:
 //   - while no pump works, or no slide, the cheapest zone that unlocks one comes first;
-//   - income unlocks (pumps, slides, the cashier, carriers, pumpers, the park gate) weigh their price;
+//   - income unlocks (pumps, slides, the cashier, carriers, pumpers) weigh their price;
 //     upgrades (carry capacity, pumps, box supply, workers, slides) and attractions 1.5 times their
-//     price; the money box and its upgrade 3 times: the lowest weight wins, scene order breaks ties;
-//   - the level zone is next once nothing open that raises income is cheaper than what it still
-//     asks: an unlock must cost less than that, an upgrade or attraction less than half of it, the
+//     price (the money box's unlock too); the money box upgrade 3 times: the lowest weight wins,
+//     scene order breaks ties;
+//   - the attractions (drop slides, cannons, the ice cream stand, the player pool) and the money box
+//     wait until every pump and slide of the level is bought; they are then bought outside the
+//     budget of extras below (a player adds what the park sells once its road of floats is
+//     complete), still under the level zone rule;
+//   - the level zone is next once the road of floats is complete and the wallet has held what it
+//     still asks for kLevelReadySeconds (a player does not sit on the price of the level), else
+//     once nothing open that raises income is cheaper than what it still asks: an unlock must cost less than that, an upgrade or attraction less than half of it, the
 //     money box less than a quarter; and upgrades, attractions and the money box together get at
 //     most half of what the level zone still asks, counted over the scene.
+// In a level with an amusement park, the park zone takes the level zone's place under these rules
+// until it is paid (the level zone stands inside the park); from then on only the park's side of
+// the gate is played: tickets, stands, ride piles and the level zone.
 // A zone is paid when the wallet holds its price (completion in one stand); in part (Save) when the
 // wallet holds at least half of it and kMinPartPayment, since the lump after 3 s of standing takes
 // the whole wallet and the paid part is kept by the zone. Saving for the level zone goes into the
-// money box first while it has room; the box is broken when it is full or when wallet and box
-// together pay the level zone, and its scattered notes are picked up (PickMoney). After a completion
+// money box first while it has room (an empty box the wallet fills in one stand is filled then, as
+// a purchase, priority 6); the box is broken when it is full or when wallet and box together pay the
+// level zone, and its scattered notes are picked up (PickMoney). After a completion
 // an upgrade zone takes nothing until the player has left it: the bot steps off before standing on
 // it again (also on arriving at a zone found on cool-down).
+//
+// Screens: while an interstitial covers the park the bot lets go of the joystick, as a player
+// waits it out, and chooses its goal afresh when it closes; a story shown at a level's start is
+// skipped by its "StorySkip" button when it may be, else waited out. It never opens settings.
+// Rewards: when the trophy shows its red dot (and the player stands in no zone that acts on a
+// standing player, since it stops where it is), the bot opens the rewards window ("RewardsButton"),
+// claims the current calendar day for free ("DayClaim<d>") and, when the publishing services have
+// a video, every finished task ("TaskClaim<i>", waiting out each video; after one that did not
+// pay out, no more task videos in that scene), then closes the window
+// ("RewardsClose"): one press every kRewardsPressSeconds, the joystick let go meanwhile. What it
+// leaves (passed days, tasks with no video) keeps the dot up: it looks again after kRewardsPauseSeconds.
+//
+// Gifts: a dropped gift box is walked onto (at most kGiftWalkSeconds, then left lying); on its
+// choice panel the bot presses "GiftVideo" when the publishing services have a video, else (and
+// after a cancelled video) "GiftFree", one press every kRewardsPressSeconds.
 //
 // Levels: after the level zone's victory ride (the joystick is disabled meanwhile, so the bot lets
 // go) the next scene loads; a new scene index (or a new player object) makes the bot forget the old
@@ -126,6 +160,12 @@ class MoneyBoxBreaker;
 class VipFloatProducer;
 class CannonController;
 class DropSlideController;
+class StoryManager;
+class RewardedTapController;
+class GiftManager;
+class PlayerPool;
+class TicketControlPoint;
+class AmusementParkMoneyZone;
 }  // namespace fp
 
 namespace app {
@@ -134,9 +174,9 @@ class Autopilot {
 public:
     enum class Goal {
         None, Deliver, Collect, PickMoney, FeedPump, Throw, Buy, BreakBox, TakeFloats, FetchBoxes, Deposit, Wait,
-        Stock, PumpUnicorn, FireCannon, PressDropSlide
+        Stock, PumpUnicorn, FireCannon, PressDropSlide, RidePool, FetchTickets, DeliverTickets, EmptyPile
     };
-    static constexpr int kGoalCount = 16;
+    static constexpr int kGoalCount = 20;
     // What a pay-in zone sells, by the registered name of its action.
     enum class ZoneKind { Income, Upgrade, Attraction, MoneyBox, Level, Other };
 
@@ -155,6 +195,12 @@ public:
     static constexpr int kMinPartPayment = 50;          // coins: less is not worth a walk to pay in part
     static constexpr int kMinDeposit = 20;              // coins: less is not worth a walk to the money box
     static constexpr float kOffersPauseSeconds = 60.0f; // after a cancelled rewarded video: offers passed by
+    static constexpr float kLevelReadySeconds = 60.0f;  // the wallet held the level zone's price this long: it comes next
+    static constexpr float kRewardsPressSeconds = 0.5f; // between two presses in the rewards window
+    static constexpr float kRewardsPauseSeconds = 60.0f; // after a visit: the dot is left alone this long
+    static constexpr float kGiftWalkSeconds = 20.0f;    // walking to a gift box this long: left lying
+    static constexpr int kTicketLow = 25;               // a stand below this many tickets is refilled
+    static constexpr int kTicketLoad = 50;              // most tickets fetched in one visit to the dispenser
 
     // One decision per frame: may set the joystick (never anything else).
     void tick(eng::Engine& engine);
@@ -173,6 +219,13 @@ public:
     long long moneyEarned() const { return earned_; }
     // Of those, the zones a rewarded video completed.
     int rewardedPurchases() const { return rewardedPurchases_; }
+    // Coins the attractions paid since the start, as the bot saw them pay: a cannon shot or a drop
+    // slide press it made (the ride's payout at the press), a money box it broke (its content), a VIP
+    // group served at a slide (the group's pile).
+    struct Payouts {
+        long long dropSlide = 0, cannon = 0, moneyBox = 0, vip = 0;
+    };
+    const Payouts& payouts() const { return payouts_; }
 
 private:
     struct PumpZones {
@@ -194,6 +247,7 @@ private:
         eng::Ref<eng::Collider> zone;  // the "Purchase" trigger
         ZoneKind kind = ZoneKind::Other;
         LoopRole role = LoopRole::None;
+        bool attraction = false;  // unlocks an attraction (the money box among them): bought outside the extras budget
     };
     struct Blocked {
         eng::Ref<eng::Collider> zone;
@@ -214,6 +268,7 @@ private:
         ZoneKind zoneKind = ZoneKind::Other;
         int target = 0;                     // FetchBoxes: boxes to carry; TakeFloats: floats of the pump's kind
         bool rewarded = false;              // Buy: standing for the rewarded video of an offered zone
+        bool attraction = false;            // Buy: the zone unlocks an attraction (outside the extras budget)
     };
     // The running goal.
     struct Current {
@@ -227,7 +282,9 @@ private:
         eng::Ref<fp::Purchase> purchase;
         ZoneKind zoneKind = ZoneKind::Other;
         int target = 0;
+        int payout = 0;                     // BreakBox: what the break pays (the box's content)
         bool rewarded = false;
+        bool attraction = false;
         bool sawVideo = false;              // Buy: a rewarded video for the zone played meanwhile
         double started = 0;
         bool arrived = false;
@@ -244,6 +301,12 @@ private:
     using Counts = std::array<int, fp::Types::kCount>;
 
     bool findPlayer(eng::Engine& engine);
+    // An interstitial or a story covers the park (see Screens above): true while it does.
+    bool waitForScreens(eng::Engine& engine);
+    // A visit to the rewards window (see Rewards above): true while it runs.
+    bool claimRewards(eng::Engine& engine, double now);
+    // A dropped gift box (see Gifts above): walks onto it and makes the panel's choice; true while it does.
+    bool takeGift(eng::Engine& engine, double now);
     void scan(eng::Engine& engine);
     void choose(eng::Engine& engine, double now);
     Plan plan(double now);
@@ -253,6 +316,13 @@ private:
     static fp::CannonController* cannonOf(const eng::Collider* zone);
     // The drop slide behind a "DropSlide" button zone, or none.
     static fp::DropSlideController* dropSlideOf(const eng::Collider* zone);
+    // The ticket stand behind an "InputTicket" zone, the ride money pile behind an
+    // "AmusementMoneyZone" zone, or none.
+    static fp::TicketControlPoint* standOf(const eng::Collider* zone);
+    static fp::AmusementParkMoneyZone* ridePileOf(const eng::Collider* zone);
+    int carriedTickets() const;
+    // The player pool a "PlayerPool" zone starts (its parent's), or none.
+    static fp::PlayerPool* poolOf(const eng::Collider* zone);
     // The Buy or BreakBox plan (priority 6) and the Save plan (10) for the next purchase; returns the
     // coins a walk to it needs (its price, or a part payment's share; 0: nothing to buy).
     int planSpending(double now, Plan& buy, Plan& save);
@@ -291,6 +361,21 @@ private:
     bool boxBreakable() const;
 
     // ---- the scene, looked up by scan() ----
+    eng::Ref<fp::StoryManager> story_;   // looked up once per scene (storyLooked_)
+    eng::Ref<fp::RewardedTapController> rewardsWindow_;  // looked up once per scene (rewardsLooked_)
+    bool rewardsLooked_ = false;
+    eng::Ref<fp::GiftManager> gifts_;    // looked up once per scene (giftsLooked_)
+    bool giftsLooked_ = false;
+    bool giftVideoTried_ = false;        // the video was pressed for the open panel (a cancel: then free)
+    double nextGiftPress_ = 0;
+    eng::Ref<eng::Object> giftWalkedTo_; // the box walked to, since giftWalkSince_
+    double giftWalkSince_ = 0;
+    bool rewardsVisit_ = false;          // the bot opened the window and has not closed it yet
+    std::string rewardsLastVideo_;       // the task claim button of the last video, until looked at
+    bool rewardsVideosOff_ = false;      // a task video did not pay out in this scene: no more tried
+    double nextRewardsPress_ = 0;
+    double nextRewardsVisit_ = 0;
+    bool storyLooked_ = false;
     eng::Ref<eng::Object> player_;
     eng::Ref<fp::PlayerInventory> inventory_;
     eng::Ref<fp::PlayerManager> manager_;
@@ -298,6 +383,10 @@ private:
     std::vector<eng::Ref<eng::Collider>> vipZones_;         // "VipPumpArea" triggers of VIP pumps
     std::vector<eng::Ref<eng::Collider>> cannonZones_;      // "Cannon" button triggers of cannon slides
     std::vector<eng::Ref<eng::Collider>> dropSlideZones_;   // "DropSlide" button triggers of drop slides
+    std::vector<eng::Ref<eng::Collider>> poolZones_;        // "PlayerPool" triggers of player pools
+    std::vector<eng::Ref<eng::Collider>> ticketAreas_;      // "TicketArea" triggers of ticket dispensers
+    std::vector<eng::Ref<eng::Collider>> ticketStands_;     // "InputTicket" triggers of ticket stands
+    std::vector<eng::Ref<eng::Collider>> ridePiles_;        // "AmusementMoneyZone" triggers of ride money piles
     std::vector<PumpZones> pumps_;
     std::vector<SlideZone> slides_;
     std::vector<RegisterZone> registers_;
@@ -310,6 +399,12 @@ private:
     std::vector<eng::Ref<fp::MoneyMover>> looseNotes_;  // money notes that burst onto the ground
     int sceneIndex_ = -2;
     std::size_t scannedObjects_ = 0;     // the world's object count at the last scan
+    // A level with an amusement park is two areas split by its gate (z of the gate's blocker): before
+    // the park opens only the water park side is known, its park zone standing for the level zone;
+    // once open only the park side (the gate closes behind the player for the rest of the level).
+    eng::Ref<fp::Purchase> parkZone_;
+    bool hasPark_ = false, parkOpen_ = false;
+    float parkGateZ_ = 0;
     double nextScan_ = 0;
 
     // ---- the bot's own state ----
@@ -336,6 +431,19 @@ private:
     bool videos_ = false;                // the publishing services have a rewarded video to show
     double offersPausedUntil_ = 0;       // after a cancelled video, offers are passed by until then
     int rewardedPurchases_ = 0;
+    bool poolRidden_ = false;            // the player pool was ridden in this scene
+    double levelAffordableSince_ = -1;   // since when the wallet holds what the level zone asks (-1: it does not)
+    Payouts payouts_;
+    // What pays when it goes: a cannon or drop slide with a rider ready (its payout), a VIP group at
+    // a slide still waiting for its unicorn (its pile). Identity only; a new scene forgets them.
+    struct Armed {
+        const void* who = nullptr;
+        int payout = 0;
+        long long Payouts::* total = nullptr;
+        bool seen = false;
+    };
+    std::vector<Armed> armed_;
+    void watchPayouts();
 };
 
 }  // namespace app

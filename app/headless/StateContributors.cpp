@@ -8,10 +8,20 @@
 #include <string_view>
 
 #include "app/headless/StateDump.h"
+#include "attractions/amusement/AmusementParkMoneyZone.h"
+#include "attractions/amusement/TicketControlPoint.h"
 #include "attractions/cannon/CannonController.h"
+#include "attractions/dolphinpool/DolphinController.h"
+#include "attractions/dolphinpool/DolphinPoolController.h"
 #include "attractions/dropslide/DropSlideController.h"
 #include "attractions/icecream/IceCreamStand.h"
 #include "attractions/pool/PlayerPool.h"
+#include "attractions/whirlwind/WhirlwindConsumer.h"
+#include "attractions/whirlwind/WhirlwindManager.h"
+#include "attractions/poolcar/PoolCarController.h"
+#include "attractions/poolcar/PoolCarMainManager.h"
+#include "attractions/river/CanoeManager.h"
+#include "attractions/river/RiverSlideManager.h"
 #include "customers/CashRegister.h"
 #include "customers/ConsumerGroup.h"
 #include "customers/ConsumerManager.h"
@@ -31,7 +41,12 @@
 #include "player/PlayerInventory.h"
 #include "production/Producer.h"
 #include "production/VipFloatProducer.h"
+#include "tutorials/BonusLevelTut.h"
 #include "tutorials/EndLevelTut.h"
+#include "tutorials/Level2Tut.h"
+#include "tutorials/Level3Tut.h"
+#include "tutorials/Level4Tut.h"
+#include "tutorials/Level5Tut.h"
 #include "tutorials/Tutorial.h"
 #include "workers/CarrierServer.h"
 #include "workers/CashierServer.h"
@@ -110,6 +125,7 @@ void playerStack(json& dump, eng::Engine& engine) {
     if (!inv) return;
     dump["carried"] = kinds(inv->items);
     dump["carryCapacity"] = inv->maxItem;
+    dump["tickets"] = inv->tickets.size();  // ride tickets on the player's ticket holder
 }
 
 void zones(json& dump, eng::Engine& engine) {
@@ -308,7 +324,88 @@ void attractions(json& dump, eng::Engine& engine) {
                        {"pile", 0},
                        {"available", v->isActive},
                        {"pumping", v->isPumping}});
+    // The pool cars and the canoe river: "active" once the park zone switched them on; customers in
+    // line, pickups on the ride's pile, cars or canoe riders under way, riders boarded so far.
+    for (const fp::PoolCarMainManager* m : engine.world().findObjectsOfType<fp::PoolCarMainManager>(true)) {
+        int riding = 0;
+        for (const auto& car : m->cars) riding += car && !car->isEmpty ? 1 : 0;
+        out.push_back({{"name", m->object().name},
+                       {"kind", "poolcars"},
+                       {"active", m->object().activeInHierarchy() && m->enabled()},
+                       {"waiting", m->customersInLine.size()},
+                       {"pile", m->moneyZone ? m->moneyZone->currentMoney : 0},
+                       {"riding", riding},
+                       {"boardings", m->boardings}});
+    }
+    for (const fp::RiverSlideManager* r : engine.world().findObjectsOfType<fp::RiverSlideManager>(true)) {
+        int riding = 0;
+        for (const fp::CanoeManager* c : engine.world().findObjectsOfType<fp::CanoeManager>(true))
+            riding += c->riverManager.get() == r ? c->Riders() : 0;
+        out.push_back({{"name", r->object().name},
+                       {"kind", "river"},
+                       {"active", r->object().activeInHierarchy() && r->enabled()},
+                       {"waiting", r->customersInLine.size()},
+                       {"pile", r->moneyZone ? r->moneyZone->currentMoney : 0},
+                       {"riding", riding},
+                       {"boardings", r->boardings}});
+    }
+    // The amusement area's ticket stands (tickets on the stand of inputCapacity) and ride money piles
+    // (pickups shown, money value).
+    for (const fp::TicketControlPoint* t : engine.world().findObjectsOfType<fp::TicketControlPoint>(true))
+        out.push_back({{"name", t->object().name},
+                       {"kind", "ticketstand"},
+                       {"active", t->object().activeInHierarchy()},
+                       {"waiting", 0},
+                       {"pile", 0},
+                       {"tickets", t->TicketCount()},
+                       {"capacity", t->inputCapacity}});
+    for (const fp::AmusementParkMoneyZone* z : engine.world().findObjectsOfType<fp::AmusementParkMoneyZone>(true))
+        out.push_back({{"name", z->object().name},
+                       {"kind", "moneypile"},
+                       {"active", z->object().activeInHierarchy()},
+                       {"waiting", 0},
+                       {"pile", z->currentMoney},
+                       {"value", z->PileValue()}});
+    // The whirlwind: its queue, riders on their way up or sliding, its pile; "open" once the park
+    // switched it on.
+    for (const fp::WhirlwindManager* w : engine.world().findObjectsOfType<fp::WhirlwindManager>(true)) {
+        int riding = 0;
+        for (const fp::WhirlwindConsumer* c : engine.world().findObjectsOfType<fp::WhirlwindConsumer>())
+            riding += c->whirlwindManager.get() == w && c->consumerState == fp::WhirlwindConsumer::State::SLIDING;
+        const fp::AmusementParkMoneyZone* pile = w->moneyZone.get();
+        out.push_back({{"name", w->object().name},
+                       {"kind", "whirlwind"},
+                       {"active", w->object().activeInHierarchy()},
+                       {"open", w->enabled()},
+                       {"waiting", w->consumers.size()},
+                       {"riding", riding},
+                       {"pile", pile ? pile->currentMoney : 0}});
+    }
+    // The dolphin pool: its line, the dolphins carrying a rider, its pile.
+    for (const fp::DolphinPoolController* d : engine.world().findObjectsOfType<fp::DolphinPoolController>(true)) {
+        int riding = 0;
+        for (const eng::Ref<fp::DolphinController>& dolphin : d->dolphins) riding += dolphin && dolphin->customer;
+        const fp::AmusementParkMoneyZone* pile = d->moneyZone.get();
+        out.push_back({{"name", d->object().name},
+                       {"kind", "dolphinpool"},
+                       {"active", d->object().activeInHierarchy()},
+                       {"open", d->enabled()},
+                       {"waiting", d->customersInLine.size()},
+                       {"riding", riding},
+                       {"pile", pile ? pile->currentMoney : 0}});
+    }
     dump["attractions"] = std::move(out);
+}
+
+// A later level's guide: {name, step, stepNumber, shown (arrow and bubble), title}; false without one.
+template <class G>
+bool laterGuide(json& dump, eng::Engine& engine, const char* name) {
+    const G* g = engine.world().findObjectOfType<G>();
+    if (!g) return false;
+    const bool shown = g->arrow && g->canvas && g->arrow->activeSelf() && g->canvas->activeSelf();
+    dump["tutorial"] = {{"name", name}, {"step", G::StateName(g->state)}, {"stepNumber", g->state},
+                        {"shown", shown}, {"title", g->Title()}};
+    return true;
 }
 
 // The running guide: {name, step}; stays {} without one.
@@ -319,6 +416,9 @@ void tutorial(json& dump, eng::Engine& engine) {
     else if (const fp::EndLevelTut* e = engine.world().findObjectOfType<fp::EndLevelTut>())
         dump["tutorial"] = {{"name", "EndLevelTut"}, {"step", fp::EndLevelTut::StateName(e->state)},
                             {"stepNumber", static_cast<int>(e->state)}};
+    else if (!laterGuide<fp::Level2Tut>(dump, engine, "Level2Tut") && !laterGuide<fp::Level3Tut>(dump, engine, "Level3Tut") &&
+             !laterGuide<fp::Level4Tut>(dump, engine, "Level4Tut") && !laterGuide<fp::Level5Tut>(dump, engine, "Level5Tut"))
+        laterGuide<fp::BonusLevelTut>(dump, engine, "BonusLevelTut");
 }
 
 std::vector<StateContributor> standardStateContributors() {
