@@ -3,14 +3,14 @@
 
 Every level scene gets ground, the player, the camera, the game manager and the level sign, so each
 one loads and plays (the player walks). Scenes listed in HAND_MADE have generators of their own under
-tools/scenes (level1.py, levels.py, bonus1.py) and are skipped.
+tools/scenes (level1.py, levels.py, amusement.py, bonus1.py) and are skipped.
 Run from the repository root: tools/make_placeholder_scenes.py
 """
 import json
 import pathlib
 
 CONTENT = pathlib.Path(__file__).resolve().parent.parent / "content"
-HAND_MADE = {"Level1", "Bonus1"} | {f"Level{n}" for n in range(2, 14)}
+HAND_MADE = {"Level1", "Bonus1"} | {f"Level{n}" for n in range(2, 26)}
 
 
 def write(name, scene):
