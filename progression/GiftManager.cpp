@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "engine/NumberText.h"
 #include "engine/Engine.h"
 #include "engine/DataFolder.h"
 #include "engine/Fields.h"
@@ -430,9 +431,8 @@ std::string_view GiftManager::Suffix(Gift kind) {
 }
 
 std::string GiftManager::Number(float v) {
-    char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc{} ? std::string(buf, end) : std::to_string(v);
+    char buf[eng::kShortestTextMax];
+    return std::string(buf, eng::writeShortest(buf, v));
 }
 
 void GiftManager::sendEvent(const std::string& name) {
