@@ -1,5 +1,6 @@
 #include "customers/ConsumerDatabase.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -133,8 +134,13 @@ void ConsumerDatabase::wake() {
 
 ReturnTask ConsumerDatabase::GetCustomerData(int queryLevel, int queryOnboarding, bool isSinlePumpOn,
                                              bool isDoublePumpOn, bool isTriplePumpOn, bool isQuadPumpOn) {
-    // 1. No list, size 0.
-    tempTask = ReturnTask{};
+    return QueryCustomerData(queryLevel, queryOnboarding, isSinlePumpOn, isDoublePumpOn, isTriplePumpOn, isQuadPumpOn);
+}
+
+const ReturnTask& ConsumerDatabase::QueryCustomerData(int queryLevel, int queryOnboarding, bool isSinlePumpOn,
+                                                      bool isDoublePumpOn, bool isTriplePumpOn, bool isQuadPumpOn) {
+    // 1. Size 0; the list stays absent unless a row gives one below.
+    tempTask.totalCustomerCount = 0;
     // 2. The first row on which all six match exactly: a row for more pumps does not match fewer.
     for (const ConsumerDatas& row : consumerNumberData) {
         if (row.level != queryLevel || row.has1ring != isSinlePumpOn || row.has2ring != isDoublePumpOn ||
@@ -144,30 +150,43 @@ ReturnTask ConsumerDatabase::GetCustomerData(int queryLevel, int queryOnboarding
         if (row.outputs.empty()) break;
         const int pick = engine().random().range(0, static_cast<int>(row.outputs.size()));
         const int size = row.outputs[static_cast<std::size_t>(pick)];
-        tempTask.testTasks = GetTask(row.caseNumber, size);
+        if (!tempTask.testTasks) tempTask.testTasks.emplace().reserve(longestWishList_);
+        GetTask(row.caseNumber, size, *tempTask.testTasks);
         tempTask.totalCustomerCount = size;
-        break;
+        // 4.
+        return tempTask;
     }
-    // 4.
+    tempTask.testTasks.reset();
     return tempTask;
 }
 
 std::vector<BotTask> ConsumerDatabase::GetTask(int caseID, int customerCount) {
+    std::vector<BotTask> out;
+    GetTask(caseID, customerCount, out);
+    return out;
+}
+
+void ConsumerDatabase::GetTask(int caseID, int customerCount, std::vector<BotTask>& into) {
     const int r = engine().random().range(0, 100);
-    return DemandForDraw(caseID, customerCount, r);
+    DemandForDraw(caseID, customerCount, r, into);
 }
 
 std::vector<BotTask> ConsumerDatabase::DemandForDraw(int caseID, int customerCount, int r) const {
     std::vector<BotTask> out;
+    DemandForDraw(caseID, customerCount, r, out);
+    return out;
+}
+
+void ConsumerDatabase::DemandForDraw(int caseID, int customerCount, int r, std::vector<BotTask>& into) const {
+    into.clear();
     int runningSum = 0;
     for (const ConsumerDemandData& row : consumerDemandData) {
         if (row.caseNumber != caseID || row.customerCount != customerCount) continue;
         runningSum += row.demandRatio;
         if (runningSum < r) continue;
-        for (const ConsumerTasks& t : row.tasks) out.push_back(BotTask{t.type, t.amount, 0});
+        for (const ConsumerTasks& t : row.tasks) into.push_back(BotTask{t.type, t.amount, 0});
         break;
     }
-    return out;
 }
 
 Types::Type ConsumerDatabase::TypeOfFloatWord(std::string_view word) {
@@ -214,6 +233,7 @@ bool ConsumerDatabase::ReadTables(const std::filesystem::path& folder) {
     consumerNumberData.clear();
     consumerDemandData.clear();
     loadErrors.clear();
+    longestWishList_ = 1;
     bool ok = true;
     struct Table {
         std::string_view name;
@@ -345,7 +365,10 @@ bool ConsumerDatabase::ReadConsumerDemandData(std::string_view text, const std::
                          std::string why;
                          row.tasks = ConvertStringToType(cell[2], &why);
                          if (bad.empty() && !why.empty()) bad = "column " + quoted(kDemand) + ": " + why;
-                         if (bad.empty()) consumerDemandData.push_back(std::move(row));
+                         if (bad.empty()) {
+                             longestWishList_ = std::max(longestWishList_, row.tasks.size());
+                             consumerDemandData.push_back(std::move(row));
+                         }
                          return bad;
                      });
 }

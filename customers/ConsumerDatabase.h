@@ -121,13 +121,25 @@ public:
     // (GetTask). No list when no row matches. The answer is also kept in tempTask.
     ReturnTask GetCustomerData(int level, int onboarding, bool isSinlePumpOn, bool isDoublePumpOn,
                                bool isTriplePumpOn, bool isQuadPumpOn);
+    // The same query and the same draws, answered in tempTask itself: its list keeps its room from
+    // query to query, so a group filled every few seconds costs no heap allocation. The reference
+    // is tempTask (valid until the next query).
+    const ReturnTask& QueryCustomerData(int level, int onboarding, bool isSinlePumpOn, bool isDoublePumpOn,
+                                        bool isTriplePumpOn, bool isQuadPumpOn);
     // A wish list for the case and group size, drawn with r uniform in 0..99 (DemandForDraw);
     // reward 0 on every entry. Possibly empty, never absent.
     std::vector<BotTask> GetTask(int caseID, int customerCount);
+    // The same draw into `into` (emptied first; its room is kept).
+    void GetTask(int caseID, int customerCount, std::vector<BotTask>& into);
     // The wish list the draw `r` (0..99) picks: among the rows of that case and size, in file
     // order, the first at which the running sum of ratios reaches r. Empty when the ratios add up
     // to less than r or no row fits. r = 0 always takes the first fitting row, even of ratio 0.
     std::vector<BotTask> DemandForDraw(int caseID, int customerCount, int r) const;
+    // The same list into `into` (emptied first; its room is kept).
+    void DemandForDraw(int caseID, int customerCount, int r, std::vector<BotTask>& into) const;
+    // Entries of the longest wish list in "ConsumerDemandData" (at least 1): the room a kept wish
+    // list is given once so that no later draw has to grow it.
+    std::size_t LongestWishList() const { return longestWishList_; }
     // A wish list text ("2 Kirmizi-1 Mavi") as its entries, in order. A malformed entry is left
     // out and, when `error` is given, described there (the first one only).
     static std::vector<ConsumerTasks> ConvertStringToType(std::string_view inputString, std::string* error = nullptr);
@@ -152,6 +164,7 @@ private:
     bool readHeaders(std::string_view line, const std::string& source, const std::vector<std::string_view>& required,
                      std::vector<int>& columns);
     void report(const std::string& source, int line, const std::string& what);
+    std::size_t longestWishList_ = 1;
 };
 
 }  // namespace fp

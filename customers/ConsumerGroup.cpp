@@ -136,18 +136,27 @@ eng::Object* ConsumerGroup::takeCustomer(int poolIndex) {
 
 void ConsumerGroup::CreateConsumer() {
     // 1. Reset. The group gets a fresh wish list: the slide it stood at keeps the old, emptied one.
-    tempTask = ReturnTask{};
+    // The answer of the last query keeps its list's room (it is overwritten or cleared below).
     totalGoldValue = 0;
     isReady = true;
     if (!mission) mission = get<Mission>();
-    if (mission) mission->tasks = std::make_shared<std::vector<BotTask>>();
+    if (!manager) manager = ConsumerManager::shared;
+    ConsumerManager* m = manager.get();
+    if (mission) {
+        if (m) {
+            ConsumerManager::WishList old = std::move(mission->tasks);
+            mission->tasks = m->TakeWishList();
+            m->ReturnWishList(std::move(old));
+        } else {
+            mission->tasks = std::make_shared<std::vector<BotTask>>();
+        }
+    }
     consumers.clear();
     isFinish = false;
     spawnMoney = false;
-    if (!manager) manager = ConsumerManager::shared;
-    ConsumerManager* m = manager.get();
+    if (m && !consumerData) consumerData = m->consumerData;
+    if (!m || !consumerData) tempTask = ReturnTask{};
     if (!m) return;
-    if (!consumerData) consumerData = m->consumerData;
     GameManager* gm = GameManager::gm;
     id = m->consumerSpawnCount;
     endGameLevelID = std::min(level, 6);
@@ -156,8 +165,8 @@ void ConsumerGroup::CreateConsumer() {
     // 2. The opening-sequence rows for the first groups.
     const int stage = id < m->onboardingLimit ? id + 1 : 0;
     if (consumerData)
-        tempTask = consumerData->GetCustomerData(endGameLevelID, stage, m->isSingleRing, m->isMultiRing,
-                                                 m->isWaterMelongRing, m->isBananaRing);
+        keepAnswer(consumerData->QueryCustomerData(endGameLevelID, stage, m->isSingleRing, m->isMultiRing,
+                                                   m->isWaterMelongRing, m->isBananaRing));
     // 3.
     if (gm && gm->isFinish) {
         setEnabled(false);
@@ -170,7 +179,7 @@ void ConsumerGroup::CreateConsumer() {
         if (endGameLevelID == 4) banana = true;
         if (endGameLevelID == 5) watermelon = true;
         if (single || watermelon || banana)
-            tempTask = consumerData->GetCustomerData(endGameLevelID, 0, single, false, watermelon, banana);
+            keepAnswer(consumerData->QueryCustomerData(endGameLevelID, 0, single, false, watermelon, banana));
     }
     // 5.
     std::vector<BotTask>& wishes = wishList();
@@ -250,6 +259,11 @@ void ConsumerGroup::CreateConsumer() {
     }
 }
 
+void ConsumerGroup::keepAnswer(const ReturnTask& answer) {
+    tempTask = answer;  // an engaged list is copied into the room it already has
+    if (tempTask.testTasks && consumerData) tempTask.testTasks->reserve(consumerData->LongestWishList());
+}
+
 // ---- walks ----
 
 eng::Routine ConsumerGroup::AwaitMembers(float giveUpPeriod, int priorityStep, int arrivedPriorityBase) {
@@ -321,7 +335,12 @@ eng::Routine ConsumerGroup::GoToSlide() {
     co_await eng::seconds(kSettle);
     s = slide.get();
     if (!s) co_return;
-    if (s->mission && mission) s->mission->ShareTasks(*mission);
+    if (s->mission && mission) {
+        // The list shown until now is let go; kept for a later filling when no group holds it.
+        ConsumerManager::WishList shown = s->mission->tasks;
+        s->mission->ShareTasks(*mission);
+        if (ConsumerManager* m = manager.get()) m->ReturnWishList(std::move(shown));
+    }
     s->group = this;
     if (!consumers.empty()) {
         s->WriteTask(wishList(), true);

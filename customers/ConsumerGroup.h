@@ -27,7 +27,8 @@
 //
 // Wish list: the group's Mission holds it; the slide shares that very list while the group stands
 // there. Each filling gives the group a fresh list, so the slide it left keeps the old, emptied one
-// and never shows or takes floats for a group that is not at it.
+// and never shows or takes floats for a group that is not at it. Lists come from, and go back to,
+// the manager's spare wish lists: whichever of group and slide lets go of a list last returns it.
 //
 // Choices where the rules leave the outcome open:
 //   - A filling that yields no customer (no table row even after the fallback, or demand rates that
@@ -157,6 +158,8 @@ private:
     // `arrivedPriorityBase` >= 0 gives each arrived member that + 3 × its index.
     eng::Routine AwaitMembers(float giveUpPeriod, int priorityStep, int arrivedPriorityBase);
     eng::Object* takeCustomer(int poolIndex);
+    // tempTask := a table answer, its list given room for the longest wish list once.
+    void keepAnswer(const ReturnTask& answer);
     void walkTo(Consumer& c, eng::Vec3 spot);
     eng::RoutineHandle walk_;       // the queue or slide walk
     eng::RoutineHandle restDelay_;  // the recycling; one at a time

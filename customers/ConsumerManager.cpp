@@ -143,4 +143,24 @@ eng::Routine ConsumerManager::VipCoolDown() {
 
 int ConsumerManager::MoneyFor(int base) const { return moneyBonus * (base * moneyMultiplier / 100) / 100; }
 
+// ---- wish lists ----
+
+ConsumerManager::WishList ConsumerManager::TakeWishList() {
+    if (spareWishLists_.empty()) {
+        auto list = std::make_shared<std::vector<BotTask>>();
+        list->reserve(consumerData ? consumerData->LongestWishList() : 1);
+        return list;
+    }
+    WishList list = std::move(spareWishLists_.back());
+    spareWishLists_.pop_back();
+    return list;
+}
+
+void ConsumerManager::ReturnWishList(WishList list) {
+    if (!list || list.use_count() != 1) return;
+    list->clear();
+    list->reserve(consumerData ? consumerData->LongestWishList() : 1);  // lists first made without room
+    spareWishLists_.push_back(std::move(list));
+}
+
 }  // namespace fp

@@ -13,8 +13,10 @@
 //
 // Money: a customer pays moneyBonus × (base × moneyMultiplier ÷ 100) ÷ 100 with integer divisions
 // (12, 24, 36, 48 for the four rings and 120 for a VIP with the defaults).
+#include <memory>
 #include <vector>
 
+#include "customers/BotTask.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
@@ -107,10 +109,23 @@ public:
     // What a customer pays for `base` money: moneyBonus × (base × moneyMultiplier ÷ 100) ÷ 100.
     int MoneyFor(int base) const;
 
+    // ---- wish lists ----
+    // Every filling gives its group a list of its own (the slide the group left keeps showing the
+    // old one), so lists that no group or slide holds any more are kept here, emptied, for the next
+    // fillings: filling a group then allocates nothing.
+    using WishList = std::shared_ptr<std::vector<BotTask>>;
+    // An empty list no one else holds: a kept one, else a new one with room for the longest table
+    // wish list.
+    WishList TakeWishList();
+    // `list` as let go by its holder: kept (emptied) when no one else holds it.
+    void ReturnWishList(WishList list);
+    std::size_t SpareWishLists() const { return spareWishLists_.size(); }
+
 private:
     eng::Routine SpawnLoop();
     eng::Routine VipCoolDown();
     eng::RoutineHandle vipCoolDown_;
+    std::vector<WishList> spareWishLists_;
 };
 
 }  // namespace fp

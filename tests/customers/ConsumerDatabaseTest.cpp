@@ -13,6 +13,7 @@
 #include "customers/ConsumerDatabase.h"
 #include "engine/Engine.h"
 #include "engine/Object.h"
+#include "engine/Random.h"
 #include "engine/World.h"
 #include "frame/Types.h"
 
@@ -207,6 +208,52 @@ TEST(ConsumerDatabase, WishListsComeOutInTheRatiosOfTheirRates) {
     EXPECT_NEAR(double(first) / kDraws, 0.71, 0.02);
     EXPECT_NEAR(double(second) / kDraws, 0.29, 0.02);
     EXPECT_NEAR(double(empty) / kDraws, 0.19, 0.02);  // r from 81 to 99
+}
+
+// The answer kept in place draws exactly as the copying query does, seed for seed, and its list
+// keeps its room: drawing a group's wishes again needs no new memory.
+TEST(ConsumerDatabase, AnAnswerKeptInPlaceDrawsAsTheCopyingQueryAndKeepsItsListsRoom) {
+    const std::string data = std::string(kDataHeader) + "\n1,1,TRUE,FALSE,FALSE,FALSE,0,1-2-3";
+    const std::string demand = std::string(kDemandHeader) +
+                               "\n1,1,1 Kirmizi,100\n"
+                               "1,2,2 Kirmizi,40\n1,2,1 Kirmizi-1 Mavi,60\n"
+                               "1,3,1 Kirmizi-1 Mavi-1 Muz,50\n1,3,3 Kirmizi,30";  // r above 80: empty
+    Database copying(5), inPlace(5);
+    ASSERT_TRUE(copying.use(data, demand));
+    ASSERT_TRUE(inPlace.use(data, demand));
+    EXPECT_EQ(inPlace.db->LongestWishList(), 3u);
+
+    const BotTask* room = nullptr;
+    for (int i = 0; i < 300; ++i) {
+        const bool noRow = i % 50 == 49;  // now and then a query no row answers
+        const int level = noRow ? 7 : 1;
+        const fp::ReturnTask expected = copying.db->GetCustomerData(level, 0, true, false, false, false);
+        const fp::ReturnTask& a = inPlace.db->QueryCustomerData(level, 0, true, false, false, false);
+        ASSERT_EQ(&a, &inPlace.db->tempTask);
+        ASSERT_EQ(a.testTasks.has_value(), expected.testTasks.has_value()) << "query " << i;
+        EXPECT_EQ(a.totalCustomerCount, expected.totalCustomerCount) << "query " << i;
+        if (!a.testTasks) {
+            room = nullptr;
+            continue;
+        }
+        EXPECT_EQ(*a.testTasks, *expected.testTasks) << "query " << i;
+        EXPECT_GE(a.testTasks->capacity(), 3u);
+        if (room) {
+            EXPECT_EQ(a.testTasks->data(), room) << "query " << i << " moved the list";
+        }
+        room = a.testTasks->data();
+    }
+    // The random sources are still in step.
+    EXPECT_EQ(copying.engine->random().range(0, 1000000), inPlace.engine->random().range(0, 1000000));
+
+    // Drawing into a list of the caller's empties it first and draws as GetTask does.
+    std::vector<BotTask> kept = wishes({{Types::QUADROLING, 9}, {Types::QUADROLING, 9}, {Types::QUADROLING, 9}});
+    for (int i = 0; i < 50; ++i) {
+        inPlace.db->GetTask(1, 2, kept);
+        EXPECT_EQ(kept, copying.db->GetTask(1, 2));
+    }
+    inPlace.db->DemandForDraw(9, 9, 0, kept);
+    EXPECT_TRUE(kept.empty());
 }
 
 // ---- words and rows ----

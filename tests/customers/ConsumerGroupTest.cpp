@@ -399,6 +399,52 @@ TEST(ConsumerGroup, TheLastFloatTakenReleasesTheSlideAndTheExitCountsAndRecycles
     EXPECT_TRUE(g.state == State::NOTHING || g.state == State::MOVE || g.state == State::WAIT);
 }
 
+// Each filling gives a group a list of its own; a list goes back to the manager, emptied, only once
+// neither its group nor the slide that showed it holds it, and the next filling takes it again.
+TEST(ConsumerGroup, AWishListLetGoByItsGroupAndItsSlideIsEmptiedAndServesALaterFilling) {
+    Park park({});
+    park.run(15.0f);
+    ConsumerGroup& first = park.group(0);
+    ConsumerGroup& second = park.group(1);
+    ASSERT_EQ(first.state, State::READY);
+    const std::vector<BotTask>* served = first.mission->tasks.get();
+    for (auto& c : first.consumers) {
+        c->mission->state = Mission::State::SLIDING;
+        first.DecreaseTask(Types::SINGLERING);
+    }
+    ASSERT_EQ(first.state, State::FINISH);
+    // The slide is kept busy for a while, so that the first group is refilled while the slide
+    // still shows its emptied list.
+    park.slide->isEmpty = false;
+    for (auto& c : first.consumers) c->mission->state = Mission::State::FINISH;
+    first.CheckRestart();
+    park.run(3.0f);
+    ASSERT_EQ(first.state, State::NOTHING);
+    const std::size_t spare = park.manager->SpareWishLists();
+    ASSERT_GT(spare, 0u) << "the lists the slide and the refilled groups let go of";
+    first.CreateConsumer();
+    EXPECT_NE(first.mission->tasks.get(), served);
+    EXPECT_FALSE(wishes(first).empty());
+    EXPECT_EQ(park.slide->mission->tasks.get(), served) << "the slide still shows it";
+    EXPECT_EQ(park.manager->SpareWishLists() + 1, spare)
+        << "the filling took a kept list and gave none back: the slide still holds the old one";
+
+    // The next group takes the slide and shows its own list there: the served one is let go.
+    park.slide->isEmpty = true;
+    park.run(15.0f);
+    ASSERT_EQ(second.state, State::READY);
+    EXPECT_EQ(park.slide->mission->tasks, second.mission->tasks);
+    for (std::size_t i = 0; i < park.manager->consumers.size(); ++i) {
+        EXPECT_NE(park.group(i).mission->tasks.get(), served) << "group " << i;
+        for (std::size_t k = 0; k < i; ++k)
+            EXPECT_NE(park.group(i).mission->tasks, park.group(k).mission->tasks) << "groups " << k << " and " << i;
+    }
+    const fp::ConsumerManager::WishList next = park.manager->TakeWishList();
+    EXPECT_EQ(next.get(), served);
+    EXPECT_TRUE(next->empty());
+    EXPECT_GE(next->capacity(), park.db->LongestWishList());
+}
+
 TEST(ConsumerGroup, ANewPumpRestartsOnlyTheThirdAndLaterGroupsThatNeverHadASlide) {
     Park park({.onboardingLimit = 0, .queueCapacity = 4, .withSlide = false});
     park.run(3.5f);  // 0.1 s ticks until a third group is made, then the scene's 3 s
