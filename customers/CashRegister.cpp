@@ -4,6 +4,7 @@
 
 #include "customers/Consumer.h"
 #include "economy/MoneyMover.h"
+#include "engine/Saturating.h"
 #include "engine/Engine.h"
 #include "engine/Fields.h"
 #include "engine/Object.h"
@@ -77,7 +78,7 @@ void CashRegister::AddMoneyToStack(MoneyMover& moneyMover, bool isOldMoney) {
         eng::Object* gone = &o;
         tw.move(gone, at, moveTimer).onComplete([gone] { gone->setActive(false); });
         const int pick = engine().random().range(0, maxVisibleMoney - 1);
-        if (MoneyMover* shown = moneys[static_cast<std::size_t>(pick)].get()) shown->moneyValue += value;
+        if (MoneyMover* shown = moneys[static_cast<std::size_t>(pick)].get()) shown->moneyValue = eng::saturatedAdd(shown->moneyValue, value);
     } else {
         // 2.
         o.setParent(&object());

@@ -6,6 +6,7 @@
 #include "economy/BuySlide.h"
 #include "economy/IAction.h"
 #include "economy/PumpUnlock.h"
+#include "engine/Saturating.h"
 #include "engine/Engine.h"
 #include "engine/Fields.h"
 #include "engine/Haptics.h"
@@ -190,7 +191,7 @@ eng::Routine Purchase::PayStep(eng::Ref<PlayerManager> player) {
             if (money > 0) {
                 price -= money;
                 ShowPrice();
-                StorePaid(StoredPaid() + money);
+                StorePaid(eng::saturatedAdd(StoredPaid(), money));
                 wallet->SetCoin(held);
                 Pulse();
                 if (pm->isMoneyStackable) wallet->MoveAllMoney(&object(), held > 0 ? money : 0);
@@ -224,7 +225,7 @@ eng::Routine Purchase::PayStep(eng::Ref<PlayerManager> player) {
     isBuying = true;
     price -= 1;
     ShowPrice();
-    StorePaid(StoredPaid() + 1);
+    StorePaid(eng::saturatedAdd(StoredPaid(), 1));
     Pulse();
     wallet->PlaySound(wallet->dropMoneySound);
     wallet->WithdrawMoney();
@@ -424,7 +425,7 @@ eng::Routine Purchase::RewardedPurchase(eng::Ref<PlayerManager> player) {
         // The video paid for the zone: what the player had paid into it goes back to the wallet.
         const int paid = StoredPaid();
         if (PlayerManager* pm = player.get(); pm && paid > 0)
-            if (PlayerInventory* wallet = pm->inventory.get()) wallet->SetCoin(wallet->GetCoin() + paid);
+            if (PlayerInventory* wallet = pm->inventory.get()) wallet->SetCoin(eng::saturatedAdd(wallet->GetCoin(), paid));
         if (Action() && !isBought) startRoutine(BuyWithDelay());
     } else if (isFinish) {
         if (eng::Object* a = adArea.get()) a->setActive(false);

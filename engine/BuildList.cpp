@@ -1,10 +1,11 @@
 #include "engine/BuildList.h"
 
-#include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/DataFolder.h"
 #include "engine/SceneLoader.h"
 
 namespace eng {
@@ -35,14 +36,18 @@ BuildList::BuildList(std::vector<std::string> names) : names_(std::move(names)) 
 
 BuildList BuildList::load(const std::filesystem::path& file) {
     const std::string where = file.string() + ": ";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SceneError(where + "cannot read the file");
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string why;
+    const std::optional<std::string> text = readFile(file, &why);
+    if (!text) throw SceneError(why);
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(text.str());
+        doc = nlohmann::json::parse(*text);
     } catch (const nlohmann::json::parse_error& e) {
+        std::string what = e.what();
+        auto close = what.find("] ");
+        throw SceneError(where + (close == std::string::npos ? what : what.substr(close + 2)));
+    } catch (const nlohmann::json::exception& e) {
+        // A number beyond a double ("1e999") is reported apart from parse errors.
         std::string what = e.what();
         auto close = what.find("] ");
         throw SceneError(where + (close == std::string::npos ? what : what.substr(close + 2)));

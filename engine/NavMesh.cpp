@@ -47,6 +47,12 @@ protected:
 
 bool finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+std::string number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
 std::string describe(glm::vec3 v) {
     char buf[96];
     std::snprintf(buf, sizeof buf, "(%g, %g, %g)", v.x, v.y, v.z);
@@ -183,6 +189,40 @@ const dtNavMeshQuery* NavMesh::detourQuery() const { return dt_ ? dt_->query.get
 const dtQueryFilter& NavMesh::filter() const {
     static const dtQueryFilter kDefault;
     return dt_ ? dt_->filter : kDefault;
+}
+
+bool NavMesh::check(const NavBuildInput& in, std::string* error) {
+    if (in.ground.empty()) {
+        if (error) *error = "navigation: no ground boxes to walk on";
+        return false;
+    }
+    if (!checkSettings(in, error)) return false;
+    for (size_t i = 0; i < in.ground.size(); ++i)
+        if (!checkBox(in.ground[i], "ground", i, error)) return false;
+    for (size_t i = 0; i < in.obstacles.size(); ++i)
+        if (!checkBox(in.obstacles[i], "obstacle", i, error)) return false;
+    glm::vec3 lo(INFINITY), hi(-INFINITY);
+    for (const NavBox& box : in.ground)
+        for (const glm::vec3& c : topCorners(box)) {
+            lo = glm::min(lo, c);
+            hi = glm::max(hi, c);
+        }
+    // Cells per side, in doubles: a ground far out or huge must not overflow the count itself.
+    const double across = (double(hi.x) - lo.x) / in.cellSize + 3, along = (double(hi.z) - lo.z) / in.cellSize + 3;
+    if (!(across <= kMaxGridCells && along <= kMaxGridCells)) {
+        if (error)
+            *error = "navigation: the ground spans " + describe(hi - lo) + " units, more than " +
+                     std::to_string(kMaxGridCells) + " cells of " + number(in.cellSize) + " per side; the ground boxes reach from " + describe(lo) + " to " + describe(hi);
+        return false;
+    }
+    // Recast keeps span heights in 13 bits: walkable tops further apart in height than that cannot be told apart.
+    if (!((double(hi.y) - lo.y + in.agentHeight + 2.0) / in.cellHeight < 8000.0)) {
+        if (error)
+            *error = "navigation: the ground's top faces lie " + number(double(hi.y) - lo.y) +
+                     " units apart in height, too far for the navigation grid";
+        return false;
+    }
+    return true;
 }
 
 bool NavMesh::build(const NavBuildInput& in, std::string* error) {

@@ -54,6 +54,9 @@ public:
     // Builds the mesh, replacing any previous one (crowds made on the old mesh must be made again).
     // On bad input returns false, leaves the mesh empty and writes a message naming the box or setting.
     bool build(const NavBuildInput& input, std::string* error);
+    // The checks of build() that need no voxels (boxes, settings, the grid's size): a scene can be
+    // refused at load with this message before anything walks. True when build() would get past them.
+    static bool check(const NavBuildInput& input, std::string* error);
     void clear();
     bool ready() const;
 

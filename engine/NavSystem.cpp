@@ -146,16 +146,13 @@ void NavAgent::pushParams() {
 NavSystem::NavSystem(World& world) : world_(&world) {}
 NavSystem::~NavSystem() = default;
 
-bool NavSystem::build() {
-    triedBuild_ = true;
+NavBuildInput NavSystem::gather(int* maxAgents) const {
     NavBuildInput in;
-    int maxAgents = 0;
+    *maxAgents = 0;
     for (NavSurface* s : world_->findObjectsOfType<NavSurface>()) {
         in.ground.push_back(s->worldBox());
-        maxAgents = std::max(maxAgents, s->maxAgents);
+        *maxAgents = std::max(*maxAgents, s->maxAgents);
     }
-    // Out of range (above Detour's 65535) is clamped rather than refused: the scene still walks.
-    maxAgents = maxAgents > 0 ? std::min(maxAgents, 0xffff) : kDefaultMaxAgents;
     for (NavObstacle* o : world_->findObjectsOfType<NavObstacle>()) {
         // An obstacle under an object scaled to nothing (a model popping in) covers no ground; it is
         // left out rather than failing the whole mesh. Negative or broken sizes still fail below.
@@ -163,6 +160,21 @@ bool NavSystem::build() {
         if (box.halfExtents.x == 0 || box.halfExtents.z == 0) continue;
         in.obstacles.push_back(box);
     }
+    return in;
+}
+
+bool NavSystem::check(std::string* error) const {
+    int maxAgents = 0;
+    const NavBuildInput in = gather(&maxAgents);
+    return in.ground.empty() || NavMesh::check(in, error);
+}
+
+bool NavSystem::build() {
+    triedBuild_ = true;
+    int maxAgents = 0;
+    const NavBuildInput in = gather(&maxAgents);
+    // Out of range (above Detour's 65535) is clamped rather than refused: the scene still walks.
+    maxAgents = maxAgents > 0 ? std::min(maxAgents, 0xffff) : kDefaultMaxAgents;
     error_.clear();
     if (!mesh_.build(in, &error_)) return false;
     return crowd_.init(mesh_, maxAgents, 1.0f, &error_);

@@ -29,6 +29,9 @@ public:
 
     // Builds the mesh from the world's active surfaces and obstacles; false (and lastError) when it cannot.
     bool build();
+    // What build() would refuse without building (NavMesh::check), for a scene's load; true when the
+    // world holds no surfaces at all, since then nothing walks.
+    bool check(std::string* error) const;
     bool ready() const { return mesh_.ready(); }
     // Drops the mesh and every agent (scene unload).
     void clear();
@@ -44,6 +47,8 @@ public:
     void leave(NavAgent& agent);
 
 private:
+    NavBuildInput gather(int* maxAgents) const;
+
     World* world_;
     NavMesh mesh_;
     NavCrowd crowd_;

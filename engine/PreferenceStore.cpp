@@ -249,6 +249,9 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file, std
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
     const bool existed = pathExists(file);
+    // Neither a FIFO (SQLite would wait on it for ever) nor a write-protected file is damage: both
+    // are left exactly as they are.
+    if (std::string why; existed && !usableDataFile(file, &why)) return inMemory(why);
     std::unique_ptr<Statements> statements;
     std::string why;
     int code = 0;
@@ -257,6 +260,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file, std
         const std::string prefix = file.string() + ": ";
         if (!existed) return inMemory(prefix + "cannot create the preference store (" + why + ")");
         if (isBusy(code)) return inMemory(prefix + "the preference store is in use by another program (" + why + ")");
+        if ((code & 0xFF) == SQLITE_READONLY)
+            return inMemory(prefix + "the preference store cannot be written (" + why + "); it is left as it is");
         std::string moveError;
         const fs::path aside = moveDamagedAside(file, moveError);
         if (aside.empty())
@@ -363,6 +368,12 @@ bool PreferenceStore::reload() const {
                 if (row.type >= 0 && row.type <= 2)
                     blobKeyed.push_back({std::move(key), static_cast<Type>(row.type), valueText(row)});
                 continue;
+            }
+            if (row.type == static_cast<int>(Type::Int) && (row.ival > INT_MAX || row.ival < INT_MIN)) {
+                // Money and counters are ints: getInt reads a larger stored number as the nearest
+                // end; the row keeps it, so that a listing shows what the file holds.
+                std::fprintf(stderr, "floatpark: prefs: %s holds %lld, beyond the range of an integer; read as %d\n",
+                             key.c_str(), static_cast<long long>(row.ival), row.ival > INT_MAX ? INT_MAX : INT_MIN);
             }
             fresh.emplace_hint(fresh.end(), std::move(key), std::move(row));
         }

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ComponentRegistry.h"
+#include "engine/DataFolder.h"
 #include "engine/World.h"
 
 namespace eng {
@@ -71,6 +72,15 @@ const std::vector<std::string> kInstanceKeys = {"prefab", "name",  "tag",       
 // Keys of an override block that set the object rather than one of its components.
 const std::vector<std::string> kPlacementKeys = {"active", "tag", "layer", "position", "rotation", "scale"};
 
+// Bounds on what a file can hold. No level comes near them (its largest number is a price of some
+// thousands, its farthest object about a thousand units out); beyond them floats lose the precision
+// that physics and navigation need, or a walk of the file would run out of stack.
+constexpr double kLargestNumber = 1e6;     // any float field: sizes, speeds, times, colours
+constexpr double kFarthestPosition = 1e5;  // a local position, world units from the parent
+constexpr double kLargestScale = 1e4;      // a local scale on any axis
+constexpr int kDeepestNesting = 64;        // arrays and objects inside one another in one file
+constexpr std::size_t kDeepestPrefabs = 16;  // prefab instances inside prefab instances
+
 bool oneOf(const std::vector<std::string>& keys, const std::string& k) {
     return std::find(keys.begin(), keys.end(), k) != keys.end();
 }
@@ -102,12 +112,15 @@ struct Scope {
 class DuplicateKeyCheck {
 public:
     DuplicateKeyCheck(const std::string& file, const std::string& trail) : file_(file), trail_(trail) {}
-    bool operator()(int, nlohmann::detail::parse_event_t event, Json& parsed) {
+    bool operator()(int depth, nlohmann::detail::parse_event_t event, Json& parsed) {
         using E = nlohmann::detail::parse_event_t;
         switch (event) {
             case E::object_start:
             case E::array_start:
                 beginElement();
+                if (depth >= kDeepestNesting)
+                    throw SceneError(file_ + ": " + pointer() + ": nested more than " + std::to_string(kDeepestNesting) +
+                                     " levels deep" + trail_);
                 stack_.push_back({event == E::array_start, -1, {}, {}});
                 break;
             case E::object_end:
@@ -151,19 +164,40 @@ private:
 
 // Reads and parses a file; nullptr when it cannot be opened. Throws SceneError on a parse error.
 std::unique_ptr<Source> readSource(const std::filesystem::path& path, const std::string& trail) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string why;
+    std::optional<std::string> text = readFile(path, &why);
+    if (!text) {
+        // A missing file is named by the caller (a missing prefab); a FIFO, a device or a huge file is
+        // refused here, without waiting on it or reading it into memory.
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) return nullptr;
+        throw SceneError(why + trail);
+    }
     auto src = std::make_unique<Source>();
     src->file = path.string();
     try {
-        src->doc = Json::parse(text.str(), DuplicateKeyCheck(src->file, trail));
+        src->doc = Json::parse(*text, DuplicateKeyCheck(src->file, trail));
     } catch (const Json::parse_error& e) {
         // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without its tag.
         std::string what = e.what();
         auto close = what.find("] ");
         throw SceneError(src->file + ": " + (close == std::string::npos ? what : what.substr(close + 2)) + trail);
+    } catch (const Json::out_of_range& e) {
+        // A number too large for a double ("1e999"): the reader names the literal, not its place.
+        std::string what = e.what();
+        auto close = what.find("] ");
+        what = close == std::string::npos ? what : what.substr(close + 2);
+        std::string place;
+        const auto open = what.find('\''), end = what.rfind('\'');
+        if (open != std::string::npos && end > open) {
+            const std::size_t at = text->find(what.substr(open + 1, end - open - 1));
+            if (at != std::string::npos) {
+                const std::size_t lineStart = text->rfind('\n', at);
+                place = "line " + std::to_string(1 + std::count(text->begin(), text->begin() + std::ptrdiff_t(at), '\n')) +
+                        ", column " + std::to_string(at - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1) + ": ";
+            }
+        }
+        throw SceneError(src->file + ": " + place + what + trail);
     }
     return src;
 }
@@ -363,7 +397,8 @@ int FieldReader::readInt(const Json& j, const std::string& ptr) {
 float FieldReader::readFloat(const Json& j, const std::string& ptr) {
     if (!j.is_number()) fail(ptr, "expected a number, got " + preview(j));
     double d = j.get<double>();
-    if (std::fabs(d) > double(std::numeric_limits<float>::max())) fail(ptr, preview(j) + " is out of range for a float");
+    if (!(std::fabs(d) <= kLargestNumber))
+        fail(ptr, preview(j) + " is out of range: a number in a scene lies within -1e6 and 1e6");
     return static_cast<float>(d);
 }
 
@@ -586,13 +621,31 @@ void Build::place(Object& o, const Json& holder, const std::string& ptr, const S
         if (layer < 0 || layer > 31) fail(scope, at(ptr, "layer"), "a layer is 0..31, got " + std::to_string(layer));
         o.layer = layer;
     }
-    if (holder.contains("position")) o.setLocalPosition(r.readVec3(holder["position"], at(ptr, "position")));
+    // Each axis within `limit`: beyond it the value is surely a slip, and no ground could be walked.
+    auto within = [&](Vec3 v, double limit, const std::string& where, const char* what) {
+        for (int i = 0; i < 3; ++i)
+            if (std::fabs(double(v[i])) > limit)
+                fail(scope, at(where, std::size_t(i)),
+                     std::string(what) + " " + preview(Json(double(v[i]))) + " is out of range (at most " +
+                         (limit == kFarthestPosition ? "100000" : "10000") + " either way)");
+        return v;
+    };
+    if (holder.contains("position"))
+        o.setLocalPosition(within(r.readVec3(holder["position"], at(ptr, "position")), kFarthestPosition,
+                                  at(ptr, "position"), "a position of"));
     if (holder.contains("rotation")) o.setLocalEuler(r.readVec3(holder["rotation"], at(ptr, "rotation")));
     if (holder.contains("scale")) {
         const Json& s = holder["scale"];
-        if (s.is_number()) o.setLocalScale(Vec3(r.readFloat(s, at(ptr, "scale"))));
-        else if (s.is_array()) o.setLocalScale(r.readVec3(s, at(ptr, "scale")));
-        else fail(scope, at(ptr, "scale"), "expected [x, y, z] or a number, got " + preview(s));
+        const std::string sptr = at(ptr, "scale");
+        if (s.is_number()) {
+            const float k = r.readFloat(s, sptr);
+            if (std::fabs(k) > kLargestScale) fail(scope, sptr, "a scale of " + preview(s) + " is out of range (at most 10000 either way)");
+            o.setLocalScale(Vec3(k));
+        } else if (s.is_array()) {
+            o.setLocalScale(within(r.readVec3(s, sptr), kLargestScale, sptr, "a scale of"));
+        } else {
+            fail(scope, sptr, "expected [x, y, z] or a number, got " + preview(s));
+        }
     }
     if (withActive && holder.contains("active")) o.setActive(r.readBool(holder["active"], at(ptr, "active")));
 }
@@ -702,6 +755,9 @@ Object& Build::prefab(const std::string& name, const Scope* from, const std::str
     const std::string pptr = at(ptr, "prefab");
     if (from && std::find(prefabStack_.begin(), prefabStack_.end(), name) != prefabStack_.end())
         fail(*from, pptr, "prefab " + inQuotes(name) + " contains itself");
+    if (from && prefabStack_.size() >= kDeepestPrefabs)
+        fail(*from, pptr, "prefab " + inQuotes(name) + " is an instance inside more than " +
+                              std::to_string(kDeepestPrefabs) + " prefab instances");
     const std::string trail = from ? " (in the instance at " + from->src->file + ": " + ptr + ")" + from->trail : "";
     const Source& src = openPrefab(name, from, pptr, trail);
     Scope inner{&src, nullptr, nullptr, trail};

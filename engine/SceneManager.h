@@ -54,6 +54,11 @@ public:
     const std::string& lastError() const { return lastError_; }
     // Told about every content fault, with the message lastError() keeps.
     std::function<void(const std::string& message)> onError;
+    // A content fault found by a component while its scene wakes (a malformed table): reported as a
+    // scene fault is, so the run stops with exit status 1. The first report of a load is kept.
+    void reportContentError(const std::string& message) {
+        if (!failed()) report(message);
+    }
 
     // The loader this manager uses (prefab templates; its beforeWake hook runs on every scene load).
     SceneLoader& loader() { return loader_; }

@@ -1,6 +1,11 @@
 #include "frame/FrameComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
+#include "engine/NavSystem.h"
+#include "engine/SceneLoader.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
 #include "frame/AutoSave.h"
 #include "frame/CustomEventManager.h"
 #include "frame/GameManager.h"
@@ -11,6 +16,7 @@
 #include "frame/ObjectPool.h"
 #include "frame/ObjectRigController.h"
 #include "frame/ObjectType.h"
+#include "frame/GameRegistry.h"
 #include "frame/SoundManager.h"
 #include "frame/TimesliceMono.h"
 
@@ -29,6 +35,15 @@ void registerFrameComponents(eng::ComponentRegistry& r) {
     r.add<ObjectPool>("ObjectPool");
     r.add<ObjectType>("ObjectType");
     r.add<ObjectRigController>("ObjectRigController");
+}
+
+void installFrameSceneChecks(eng::SceneManager& scenes) {
+    addSceneCheck(scenes, [](const std::vector<eng::Object*>& roots, const std::string& file) {
+        ObjectPool::CheckAmounts(roots, file);
+        std::string why;
+        if (!roots.empty() && !roots.front()->world().engine().nav().check(&why))
+            throw eng::SceneError(file + ": " + why);
+    });
 }
 
 }  // namespace fp

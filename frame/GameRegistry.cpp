@@ -31,6 +31,7 @@ void registerGameComponents(eng::ComponentRegistry& registry) {
 }
 
 void installGameSceneChecks(eng::SceneManager& scenes) {
+    installFrameSceneChecks(scenes);
     installEconomySceneChecks(scenes);
     installAttractionSceneChecks(scenes);
 }

@@ -86,11 +86,25 @@ public:
     void read(const Json& obj, const std::string& path, const char* name, int& v) {
         const Json* m = member(obj, name);
         if (!m) return;
-        if (m->is_number_integer() && m->get<std::int64_t>() >= INT32_MIN && m->get<std::int64_t>() <= INT32_MAX) {
-            v = static_cast<int>(m->get<std::int64_t>());
-        } else if (m->is_number_float() && std::trunc(m->get<double>()) == m->get<double>() &&
-                   std::fabs(m->get<double>()) <= 2147483647.0) {
-            v = static_cast<int>(m->get<double>());
+        // A whole number beyond int's range reads as the nearest end (a wallet or counter that
+        // grew too far), and says so.
+        auto clamp = [&](bool high) {
+            v = high ? INT32_MAX : INT32_MIN;
+            std::string shown = m->dump();
+            if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
+            problem(path + "/" + name, shown + " is beyond the range of an integer; read as " + std::to_string(v));
+        };
+        if (m->is_number_unsigned()) {
+            if (m->get<std::uint64_t>() <= std::uint64_t(INT32_MAX)) v = static_cast<int>(m->get<std::uint64_t>());
+            else clamp(true);
+        } else if (m->is_number_integer()) {
+            const std::int64_t i = m->get<std::int64_t>();
+            if (i >= INT32_MIN && i <= INT32_MAX) v = static_cast<int>(i);
+            else clamp(i > 0);
+        } else if (m->is_number_float() && std::isfinite(m->get<double>()) && std::trunc(m->get<double>()) == m->get<double>()) {
+            const double d = m->get<double>();
+            if (std::fabs(d) <= 2147483647.0) v = static_cast<int>(d);
+            else clamp(d > 0);
         } else {
             wrong(path, name, "a whole number", *m);
         }
@@ -130,7 +144,7 @@ public:
             const std::string p = path + "/" + name + "/" + std::to_string(i);
             const Json& e = (*m)[i];
             if (!e.is_object()) {
-                problem(p, "expected an object, got " + e.dump());
+                problem(p, "expected an object, got " + e.dump() + "; the default is used");
                 continue;
             }
             element(e, p, out[i]);
@@ -150,7 +164,7 @@ public:
         for (std::size_t i = 0; i < m->size(); ++i) {
             const Json& e = (*m)[i];
             if (e.is_string()) out.push_back(e.get<std::string>());
-            else problem(path + "/" + name + "/" + std::to_string(i), "expected a string, got " + e.dump());
+            else problem(path + "/" + name + "/" + std::to_string(i), "expected a string, got " + e.dump() + "; it is left out");
         }
         list = std::move(out);
     }
@@ -172,7 +186,7 @@ private:
     void wrong(const std::string& path, const char* name, const char* expected, const Json& got) {
         std::string shown = got.dump();
         if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
-        problem(path + "/" + name, std::string("expected ") + expected + ", got " + shown);
+        problem(path + "/" + name, std::string("expected ") + expected + ", got " + shown + "; the default is used");
     }
     void problem(const std::string& where, const std::string& what) {
         if (problems_) problems_->push_back(where + ": " + what);

@@ -4,11 +4,32 @@
 #include <cstdio>
 
 #include "engine/Object.h"
+#include "engine/SceneLoader.h"
 #include "engine/World.h"
 
 namespace fp {
 
 ObjectPool* ObjectPool::SharedInstance = nullptr;
+
+void ObjectPool::CheckAmounts(const std::vector<eng::Object*>& roots, const std::string& sceneFile) {
+    for (const eng::Object* r : roots) {
+        if (!r) continue;
+        for (const ObjectPool* pool : r->getAllInChildren<ObjectPool>(true)) {
+            auto check = [&](const std::vector<int>& amounts, const char* field) {
+                for (std::size_t i = 0; i < amounts.size(); ++i) {
+                    if (amounts[i] >= 0 && amounts[i] <= kMostCopies) continue;
+                    std::string path;
+                    for (const eng::Object* p = &pool->object(); p; p = p->parent()) path = "/" + p->name + path;
+                    throw eng::SceneError(sceneFile + ": the object pool " + path + ": " + field + "[" +
+                                          std::to_string(i) + "] asks for " + std::to_string(amounts[i]) +
+                                          " copies; a pool makes 0 to " + std::to_string(kMostCopies) + " of a template");
+                }
+            };
+            check(pool->amountPool, "amountPool");
+            check(pool->amountPoolForMoney, "amountPoolForMoney");
+        }
+    }
+}
 
 void ObjectPool::fields(eng::FieldVisitor& v) {
     v.field("objects", objects);

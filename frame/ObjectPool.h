@@ -54,6 +54,12 @@ public:
     void wake() override;
     void onDestroy() override;
 
+    // Copies one template may ask for at wake-up: a level uses under a hundred of any kind, so far
+    // more is a slip that would make the scene's load run out of memory.
+    static constexpr int kMostCopies = 5000;
+    // Throws eng::SceneError naming `sceneFile` and the pool when an amount lies outside 0..kMostCopies.
+    static void CheckAmounts(const std::vector<eng::Object*>& roots, const std::string& sceneFile);
+
     // The first inactive copy of template `index`, still inactive, moved to kOutOfSight; the caller
     // places and activates it. When every copy is active, a new copy is made under the pool,
     // activated, appended and returned. nullptr (with a warning) for an index without a template.

@@ -42,7 +42,7 @@ std::optional<LoadedSave> SaveManager::LoadSaveFromFileInPersistentDataPath(std:
     std::vector<std::string> problems;
     if (text && parseGameSave(*text, loaded, &why, &problems)) {
         for (const std::string& p : problems)
-            warn(file.string() + ": " + p + " (the default is used)");
+            warn(file.string() + ": " + p);
         return loaded;
     }
     if (!text) {

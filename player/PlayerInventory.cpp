@@ -5,6 +5,7 @@
 #include <string>
 
 #include "economy/CheckBuying.h"
+#include "engine/Saturating.h"
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
 #include "engine/EventLog.h"
@@ -106,7 +107,7 @@ bool PlayerInventory::WithdrawMoney() {
     return true;
 }
 
-void PlayerInventory::AddDebugMoney(int addedMoney) { SetCoin(coin + addedMoney); }
+void PlayerInventory::AddDebugMoney(int addedMoney) { SetCoin(eng::saturatedAdd(coin, addedMoney)); }
 
 // ---- the pile -----------------------------------------------------------------------------------
 

@@ -16,6 +16,7 @@
 #include "economy/MoneyBoxDeposit.h"
 #include "economy/MoneyMover.h"
 #include "economy/Purchase.h"
+#include "engine/Saturating.h"
 #include "engine/Animator.h"
 #include "engine/Collider.h"
 #include "engine/Collision.h"
@@ -220,8 +221,8 @@ void PlayerManager::GetNonPhysicalMoney(MoneyMover& note, bool isTrigger) {
     engine().haptics().lightPulse();
 
     inv->PlaySound(inv->pickupMoney);
-    const int amount = note.moneyValue * moneyMultiple * moneyMultiplierFromReward;
-    inv->SetCoin(inv->coin + amount);
+    const int amount = eng::saturatedMul(eng::saturatedMul(note.moneyValue, moneyMultiple), moneyMultiplierFromReward);
+    inv->SetCoin(eng::saturatedAdd(inv->coin, amount));
     if (ProgressionManager* tasks = ProgressionManager::instance) tasks->CollectedMoney(amount);
 
     if (!note.vipMoney) note.moneyValue = 1;

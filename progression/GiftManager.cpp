@@ -104,7 +104,9 @@ void GiftManager::start() {
             b->onClick.add([self] { if (GiftManager* m = self.get()) m->GiftAdSelection(false); });
     }
     cam = world().findObjectOfType<Cam>();
-    ReadTable(contentFolder(engine()));
+    // A table the game cannot read whole is a content fault: the run stops rather than play on
+    // with gifts missing.
+    if (!ReadTable(contentFolder(engine())) && !loadErrors.empty()) engine().scenes().reportContentError(loadErrors.front());
 
     // 2.–6. This level's gifts, less those already taken.
     eng::PreferenceStore& prefs = engine().prefs();

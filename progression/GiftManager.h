@@ -13,8 +13,9 @@
 // "Reward" (found by name, in any order); every field a decimal integer, Reward a gift kind 1..5
 // (GiftObject.h). A malformed row (wrong field count, a number that does not parse, an unknown
 // kind, an empty row) is reported on standard error and kept in `loadErrors` with the file and the
-// line (1 is the column names), and skipped; a missing column or file leaves the table empty (no
-// gifts in the level). A line feed after the last row is allowed.
+// line (1 is the column names), and skipped; a missing column or file leaves the table empty. Any of
+// these at wake-up is a content fault: the first message goes to the scene manager, which stops the
+// run with exit status 1. A line feed after the last row is allowed.
 //
 // Level start: the rows of min(stored level, 5) in file order (every level from 5 on uses level 5's);
 // at stored level 3 a skate gift after 1 served group comes first. The gifts taken in this level

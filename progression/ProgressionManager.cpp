@@ -5,6 +5,7 @@
 #include "customers/Consumer.h"
 #include "customers/ConsumerManager.h"
 #include "economy/ServerHireZone.h"
+#include "engine/Saturating.h"
 #include "engine/Engine.h"
 #include "engine/Fields.h"
 #include "engine/Object.h"
@@ -177,7 +178,7 @@ void ProgressionManager::HireServer(int type) {
 
 void ProgressionManager::Count(MissionType type, int amount) {
     if (!hasMission || currentMission.missionType != type) return;
-    currentAmount += amount;
+    currentAmount = eng::saturatedAdd(currentAmount, amount);
     CheckCompletion();
 }
 
