@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/Audio.h"
@@ -72,7 +73,10 @@ void Engine::runFrame(float realSeconds) {
     Time& t = time_;
     t.frameCount++;
     t.unscaledDeltaTime = realSeconds;
-    t.deltaTime = realSeconds * t.timeScale;
+    // A long frame (a stall, a debugger stop) advances game time only as far as physics can step in
+    // one frame: waits, tweens and agents then never run ahead of the triggers and bodies they rely on.
+    const float maxDelta = float(t.maxStepsPerFrame) * t.fixedDeltaTime;
+    t.deltaTime = std::min(realSeconds * t.timeScale, maxDelta);
     t.time += t.deltaTime;
     t.unscaledTime += realSeconds;
     clock_->advance(realSeconds);
@@ -97,7 +101,9 @@ void Engine::runFrame(float realSeconds) {
         t.deltaTime = frameDelta;
         t.inFixedStep = false;
     }
-    if (steps == t.maxStepsPerFrame && physicsDebt_ > t.fixedDeltaTime) physicsDebt_ = 0;  // give up the backlog
+    // The frame's time is capped above, so the debt left is under one step; a cap changed between
+    // frames could still leave a backlog, which is given up rather than carried.
+    if (steps == t.maxStepsPerFrame && physicsDebt_ > t.fixedDeltaTime) physicsDebt_ = 0;
 
     world_->runStarts();
     if (onInput) onInput();

@@ -83,7 +83,9 @@ public:
     bool networkReachable() const { return networkReachable_; }
     void setNetworkReachable(bool on) { networkReachable_ = on; }
 
-    // Runs one frame of `realSeconds` (game time advances by realSeconds × time scale).
+    // Runs one frame of `realSeconds`. Game time advances by realSeconds × time scale, at most by
+    // what the physics steps of one frame cover (maxStepsPerFrame × 0.02 s = 0.16 s): a longer frame
+    // loses the rest of its game time, so game time and physics time never drift apart.
     void runFrame(float realSeconds);
     // Called in the input phase of every frame.
     std::function<void()> onInput;

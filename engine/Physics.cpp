@@ -399,8 +399,10 @@ inline void Physics::testSweepPair(std::size_t i, std::size_t j) {
     const Proxy& p = proxies_[std::size_t(pi.proxy)];
     const Proxy& q = proxies_[std::size_t(qi.proxy)];
     if (oneThing(p, q)) return;
-    const bool overlapping = (p.dirty || q.dirty) ? geom::overlaps(p.shape, q.shape)
-                                                  : wasTriggerPair(std::min(p.serial, q.serial), std::max(p.serial, q.serial));
+    const bool changed = p.dirty || q.dirty;
+    shapeTests_ += changed;
+    const bool overlapping = changed ? geom::overlaps(p.shape, q.shape)
+                                     : wasTriggerPair(std::min(p.serial, q.serial), std::max(p.serial, q.serial));
     if (!overlapping) return;
     Pair rec = makePair(p, q);
     rec.seq = seq_++;

@@ -94,6 +94,9 @@ public:
     std::size_t triggerContactCount() const { return triggerPairs_.size(); }
     // True when the last step reported `a` and `b` as an overlapping trigger pair.
     bool triggerContact(const Collider& a, const Collider& b) const;
+    // Trigger pairs whose shapes were tested against each other, over all steps so far: a pair of
+    // still colliders is carried from step to step and adds nothing.
+    std::uint64_t shapeTestCount() const { return shapeTests_; }
 
 private:
     // Registration: colliders and bodies call these from onEnable / onDisable (and their destructors).
@@ -201,6 +204,7 @@ private:
     std::vector<Event> events_;
     bool dispatching_ = false;
     std::uint32_t seq_ = 0;
+    std::uint64_t shapeTests_ = 0;
 };
 
 // Makes "BoxCollider", "SphereCollider", "CapsuleCollider", "Rigidbody", "CharacterMover" and

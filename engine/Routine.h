@@ -86,9 +86,25 @@ private:
 };
 
 // A handle to a running routine that cannot dangle: a slot index and its generation.
+//
+// A handle belongs to the component that started the routine. Copying a component (an object
+// copied from a live template) must not let the copy stop the template's routine, so a copied
+// handle names no routine; moving one hands the routine over.
 class RoutineHandle {
 public:
     RoutineHandle() = default;
+    RoutineHandle(const RoutineHandle&) noexcept {}
+    RoutineHandle& operator=(const RoutineHandle&) = delete;
+    RoutineHandle(RoutineHandle&& o) noexcept
+        : scheduler_(std::exchange(o.scheduler_, nullptr)), index_(o.index_), generation_(o.generation_) {}
+    RoutineHandle& operator=(RoutineHandle&& o) noexcept {
+        if (this != &o) {
+            scheduler_ = std::exchange(o.scheduler_, nullptr);
+            index_ = o.index_;
+            generation_ = o.generation_;
+        }
+        return *this;
+    }
     bool operator==(const RoutineHandle&) const = default;
     // True while the routine has not finished and was not stopped.
     bool running() const;

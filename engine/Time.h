@@ -16,7 +16,7 @@ struct Time {
     std::uint64_t frameCount = 0; // frames run so far
     std::uint64_t fixedStepCount = 0; // physics steps run so far
     bool inFixedStep = false;     // true while physics-step calls and contact callbacks run
-    int maxStepsPerFrame = 8;     // physics steps per frame at most, so a slow frame cannot spiral
+    int maxStepsPerFrame = 8;     // physics steps per frame at most, so a slow frame cannot spiral (caps deltaTime)
     int targetFrameRate = -1;     // frames per second the window should aim at; ignored headless
 };
 

@@ -91,6 +91,9 @@ struct FrameEngine {
         cfg.memoryPrefs = true;
         cfg.cohort = std::move(cohort);
         engine = std::make_unique<eng::Engine>(std::move(cfg));
+        // A frame's game time is capped at what its physics steps cover: room for the long frames
+        // (up to 2.56 s) these tests take to move the clock on quickly.
+        engine->time().maxStepsPerFrame = 128;
         fp::registerFrameComponents(engine->registry());
     }
     ~FrameEngine() { engine.reset(); }
