@@ -49,6 +49,10 @@
 #include "production/Producer.h"
 #include "production/Trash.h"
 #include "production/VipFloatProducer.h"
+#include "tutorials/Level2Tut.h"
+#include "tutorials/Level3Tut.h"
+#include "tutorials/Level4Tut.h"
+#include "tutorials/Level5Tut.h"
 #include "workers/CarrierServer.h"
 
 namespace app {
@@ -400,6 +404,14 @@ bool Autopilot::findPlayer(eng::Engine& engine) {
     return true;
 }
 
+bool Autopilot::guided(const PayZone& z) const {
+    const fp::LevelGuide* g = levelGuide_.get();
+    const fp::Purchase* p = z.purchase.get();
+    if (!g || !p || !g->arrow || !g->canvas || !g->arrow->activeSelf() || !g->canvas->activeSelf()) return false;
+    const eng::Vec3 a = g->arrow->position(), at = p->object().position();
+    return std::hypot(a.x - at.x, a.z - at.z) < 0.5f;
+}
+
 void Autopilot::scan(eng::Engine& engine) {
     scannedObjects_ = engine.world().objectCount();
     boxAreas_.clear();
@@ -408,6 +420,12 @@ void Autopilot::scan(eng::Engine& engine) {
     cannonZones_.clear();
     dropSlideZones_.clear();
     poolZones_.clear();
+    rideGuide_ = eng::Ref<fp::Level2Tut>(engine.world().findObjectOfType<fp::Level2Tut>());
+    levelGuide_ = eng::Ref<fp::LevelGuide>(rideGuide_.get());
+    if (!levelGuide_) levelGuide_ = eng::Ref<fp::LevelGuide>(engine.world().findObjectOfType<fp::Level3Tut>());
+    if (!levelGuide_) levelGuide_ = eng::Ref<fp::LevelGuide>(engine.world().findObjectOfType<fp::Level4Tut>());
+    if (!levelGuide_) levelGuide_ = eng::Ref<fp::LevelGuide>(engine.world().findObjectOfType<fp::Level5Tut>());
+    unicornGuide_ = eng::Ref<fp::Level4Tut>(engine.world().findObjectOfType<fp::Level4Tut>());
     ticketAreas_.clear();
     ticketStands_.clear();
     ridePiles_.clear();
@@ -889,8 +907,10 @@ Autopilot::Plan Autopilot::plan(double now) {
         }
     if (buy.kind != Goal::None) return buy;
 
-    // RidePool: once per scene, a pool that was bought (harmless: the carried stack comes back).
-    if (!poolRidden_) {
+    // RidePool: once per scene, a pool that was bought (harmless: the carried stack comes back);
+    // again while the level's guide asks for the player's own ride.
+    const fp::Level2Tut* guide = rideGuide_.get();
+    if (!poolRidden_ || (guide && guide->step() == fp::Level2Tut::State::PLAYERSLIDE)) {
         Plan best;
         for (const auto& z : poolZones_)
             if (const fp::PlayerPool* pool = poolOf(z.get());
@@ -906,6 +926,10 @@ Autopilot::Plan Autopilot::plan(double now) {
         for (const SlideZone& z : slides_)
             if (const fp::SlideController* s = z.slide.get(); s && usable(z.delivery))
                 unicornsWanted += wantedAt(*s)[fp::Types::UNICORN];
+        // The level-4 guide goes on only once a unicorn is carried, even when its VIP was served
+        // before the guide reached that step (the park zone waits behind it).
+        if (const fp::Level4Tut* g = unicornGuide_.get(); g && g->step() == fp::Level4Tut::State::PUMPUNICORN)
+            unicornsWanted = std::max(unicornsWanted, 1);
         if (unicornsWanted > have[fp::Types::UNICORN]) {
             Plan best;
             for (const auto& z : vipZones_)
@@ -1053,7 +1077,14 @@ int Autopilot::planSpending(double now, Plan& buy, Plan& save) {
             level = &z;
             break;
         }
-    const int levelPrice = level ? level->purchase->price : 0;
+    // A park zone that its guide still keeps hidden (until the wallet holds its price) stands for
+    // the level zone all the same: the extras wait for it as for the zone shown, or the wallet
+    // never gets there.
+    const fp::Purchase* heldPark = nullptr;
+    if (!level && hasPark_ && !parkOpen_)
+        if (const fp::Purchase* p = parkZone_.get(); p && !p->isFinish && !p->object().activeInHierarchy()) heldPark = p;
+    const bool levelAhead = level || heldPark;
+    const int levelPrice = level ? level->purchase->price : heldPark ? heldPark->price : 0;
     // The road of a float needs a pump and a slide: while one of them is missing, its zone comes
     // before everything else (a second slide without a pump earns nothing).
     bool pumpWorks = false, slideWorks = false;
@@ -1083,12 +1114,23 @@ int Autopilot::planSpending(double now, Plan& buy, Plan& save) {
             }
             continue;
         }
+        // While the guide holds the park zone back, the zone it points at (arrow and title shown)
+        // comes before the other extras and outside their budget: the guide waits for it, and the
+        // park for the guide.
+        if (heldPark && guided(z)) {
+            wanted.push_back(&z);
+            if (!best || bestWeight > -1) {
+                best = &z;
+                bestWeight = -1;
+            }
+            continue;
+        }
         if (z.attraction && !roadComplete) continue;
         // The money box itself weighs like an attraction (bought early, it has time to be filled).
         const ZoneKind weighed = z.attraction ? ZoneKind::Attraction : z.kind;
-        if (level && static_cast<long long>(price) * levelShare(weighed) >= levelPrice) continue;
+        if (levelAhead && static_cast<long long>(price) * levelShare(weighed) >= levelPrice) continue;
         // Upgrades and extras before the level zone only within half of its price.
-        if (level && fromBudget(z.kind) && !z.attraction && (static_cast<long long>(extrasSpent_) + price) * 2 > levelPrice)
+        if (levelAhead && fromBudget(z.kind) && !z.attraction && (static_cast<long long>(extrasSpent_) + price) * 2 > levelPrice)
             continue;
         wanted.push_back(&z);
         const long long weight = static_cast<long long>(price) * priceWeight(weighed);

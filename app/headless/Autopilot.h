@@ -40,10 +40,12 @@
 //                 ("PigVault", walked into). Collect the register's pile first when there is one
 //                 (collecting stays more urgent than buying), and also when it makes the wallet pay
 //                 (with a cashier nobody waits to pay, and the loop would keep the bot busy)
-//     RidePool    nothing to buy, and a player pool is bought and not yet ridden in this scene
+//     RidePool    nothing to buy, and a player pool is bought and not yet ridden in this scene (or
+//                 the level-2 guide stands at its player-slide step)
 //                 → its "PlayerPool" zone, standing still (once per scene: the ride takes the
 //                 joystick and gives it back; a walk cut short tries again)
-//   7 PumpUnicorn room, and a group standing at a slide wants a unicorn that is not carried: the VIP
+//   7 PumpUnicorn room, and a group standing at a slide wants a unicorn that is not carried (or the
+//                 level-4 guide stands at its unicorn step with none carried: it waits for one): the VIP
 //                 pump's "VipPumpArea", standing still while the pump walks the player through
 //                 its strokes (it holds the character; the stand lasts until the unicorn is carried)
 //     TakeFloats  room, floats on a pump's output, and more of its kind wanted by the groups at the
@@ -74,6 +76,8 @@
 //
 // The next purchase, chosen among the open pay-in zones that are shown (active, not finished, a
 // price above 0) by the registered name of the zone's action, never by object names:
+//   - while a guide holds the park zone back, the zone it shows its arrow and title over comes
+//     first after a missing pump or slide (the guide waits for it), outside the rules below;
 //   - while no pump works, or no slide, the cheapest zone that unlocks one comes first;
 //   - income unlocks (pumps, slides, the cashier, carriers, pumpers) weigh their price;
 //     upgrades (carry capacity, pumps, box supply, workers, slides) and attractions 1.5 times their
@@ -89,7 +93,7 @@
 //     money box less than a quarter; and upgrades, attractions and the money box together get at
 //     most half of what the level zone still asks, counted over the scene.
 // In a level with an amusement park, the park zone takes the level zone's place under these rules
-// until it is paid (the level zone stands inside the park); from then on only the park's side of
+// (also while its guide keeps it hidden until the wallet holds its price) until it is paid (the level zone stands inside the park); from then on only the park's side of
 // the gate is played: tickets, stands, ride piles and the level zone.
 // A zone is paid when the wallet holds its price (completion in one stand); in part (Save) when the
 // wallet holds at least half of it and kMinPartPayment, since the lump after 3 s of standing takes
@@ -148,6 +152,9 @@ class Component;
 }  // namespace eng
 
 namespace fp {
+class Level2Tut;
+class LevelGuide;
+class Level4Tut;
 class PlayerInventory;
 class PlayerManager;
 class Producer;
@@ -432,6 +439,10 @@ private:
     double offersPausedUntil_ = 0;       // after a cancelled video, offers are passed by until then
     int rewardedPurchases_ = 0;
     bool poolRidden_ = false;            // the player pool was ridden in this scene
+    eng::Ref<fp::Level2Tut> rideGuide_;  // the level's guide that asks for a ride on the pool
+    eng::Ref<fp::LevelGuide> levelGuide_;  // the level's guide (levels 2 on), whose arrow the bot follows
+    bool guided(const PayZone& z) const;   // the guide's arrow and title stand over this zone
+    eng::Ref<fp::Level4Tut> unicornGuide_;  // the level's guide that asks for a unicorn pumped by hand
     double levelAffordableSince_ = -1;   // since when the wallet holds what the level zone asks (-1: it does not)
     Payouts payouts_;
     // What pays when it goes: a cannon or drop slide with a rider ready (its payout), a VIP group at

@@ -19,6 +19,7 @@
 #include "player/PlayerManager.h"
 #include "tests/cli/CliRun.h"
 #include "tests/scenario/ParkSession.h"
+#include "tests/tutorials/GuideDone.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ TEST_P(LevelAttractions, TheDropSlideAndPoolWaitHiddenUnderTheirPricedZones) {
     ParkSession s(folder, "");
     ASSERT_TRUE(s.ok());
     s.prefs().setInt("PlayerLevel", c.level);
+    guide::guideDone(s.prefs(), c.level);
     const std::string scene = "Level" + std::to_string(c.level);
     ASSERT_TRUE(s.runUntil([&] { return s.sceneName() == scene; }, kSceneWithin));
     s.frame();
@@ -121,6 +123,7 @@ TEST(LevelAttractionsPlay, Level2DropSlidePaysOneRidePerPressThePoolRidesAndBoth
         ParkSession s(folder, kLevel2Round);
         ASSERT_TRUE(s.ok());
         s.prefs().setInt("PlayerLevel", 2);
+        guide::guideDone(s.prefs(), 2);
         s.prefs().setInt("playerMoney", 300);
         ASSERT_TRUE(s.runUntil([&] { return s.sceneName() == "Level2"; }, kSceneWithin));
 
@@ -206,6 +209,7 @@ TEST(LevelAttractionsPlay, TheAutopilotPressesTheLevel2DropSlideForItsRiders) {
     ASSERT_TRUE(session) << "status " << status;
     eng::Engine& engine = session->engine();
     engine.prefs().setInt("PlayerLevel", 2);
+    guide::guideDone(engine.prefs(), 2);
     engine.prefs().setInt("DropSlideSold-1", 1);
     app::Autopilot bot;
     std::uint64_t frames = 0;

@@ -21,6 +21,7 @@
 #include "workers/CashierServer.h"
 #include "workers/PumperServer.h"
 #include "workers/ServerStats.h"
+#include "tests/tutorials/GuideDone.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ TEST(Level4Restore, BoughtSlidesPumpsAndWorkersComeBackSilentlyAndGoBackToWork) 
         ParkSession s(folder, kBuyingRound);
         ASSERT_TRUE(s.ok());
         s.prefs().setInt("PlayerLevel", 4);
+        guide::guideDone(s.prefs(), 4);
         s.prefs().setInt("playerMoney", 20000);
         ASSERT_TRUE(s.runUntil([&] { return s.sceneName() == "Level4"; }, kSceneWithin));
         s.runTo(kBuyingEnds);

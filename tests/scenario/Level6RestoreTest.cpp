@@ -20,6 +20,7 @@
 #include "production/VipFloatProducer.h"
 #include "tests/cli/CliRun.h"
 #include "tests/scenario/ParkSession.h"
+#include "tests/tutorials/GuideDone.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ TEST(Level6Restore, DropSlideCannonAndVipPumpComeBackWithTheirZonesAsLeftAndNoUn
                       "35 walkto BuyCannon1\n");
         ASSERT_TRUE(s.ok());
         s.prefs().setInt("PlayerLevel", 6);
+        guide::guideDone(s.prefs(), 6);
         ASSERT_TRUE(s.runUntil([&] { return s.sceneName() == "Level6"; }, kSceneWithin));
         s.frame();
         ASSERT_FALSE(s.failed());

@@ -24,6 +24,7 @@
 #include "player/PlayerInventory.h"
 #include "production/VipFloatProducer.h"
 #include "tests/scenario/ParkSession.h"
+#include "tests/tutorials/GuideDone.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ TEST(VipLevels, AVipGroupAtASlideIsServedWithAUnicornPumpedByHand) {
                   "45 walkto Slide1Delivery\n");
     ASSERT_TRUE(s.ok());
     s.prefs().setInt("PlayerLevel", 4);
+    guide::guideDone(s.prefs(), 4);
     s.prefs().setInt("playerMoney", 1000);
     ASSERT_TRUE(s.runUntil([&] { return s.sceneName() == "Level4"; }, 10));
     s.frame();
@@ -119,6 +121,7 @@ TEST(VipLevels, TheAutopilotPumpsUnicornsForTheVipGroupsOfLevelFour) {
     ASSERT_TRUE(session) << "status " << status;
     eng::Engine& engine = session->engine();
     engine.prefs().setInt("PlayerLevel", 4);
+    guide::guideDone(engine.prefs(), 4);
     app::Autopilot bot;
     double clock = 0;
     engine.onInput = [&] {
@@ -133,7 +136,7 @@ TEST(VipLevels, TheAutopilotPumpsUnicornsForTheVipGroupsOfLevelFour) {
         clock += app::HeadlessRunner::kFrameSeconds;
         engine.runFrame(static_cast<float>(app::HeadlessRunner::kFrameSeconds));
         if (!vipSet && engine.scenes().currentName() == "Level4")
-            if (auto* m = engine.world().findObjectOfType<fp::ConsumerManager>(true)) {
+            if (auto* m = engine.world().findObjectOfType<fp::ConsumerManager>(true); m && guide::guideSettled(engine.world())) {
                 m->vipChance = 100;
                 vipSet = true;
             }
