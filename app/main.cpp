@@ -13,6 +13,7 @@
 #include "app/headless/HeadlessRunner.h"
 #include "app/headless/PrefsCommand.h"
 #include "app/headless/ScenesCommand.h"
+#include "app/headless/StopSignals.h"
 #include "engine/Engine.h"
 #include "engine/World.h"
 #include "frame/BackButton.h"
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
     if (headless && (args->screenshotFile || args->stats || args->windowWidth))
         std::fprintf(stderr, "floatpark: --screenshot, --stats and --window-size are for the window; ignored headless\n");
 
+    // From here on a stop signal quits the game the normal way (saved, logged, dumped).
+    app::StopSignals::install();
     int status = 0;
     auto session = app::GameSession::create(*args, headless, FP_CONTENT_DIR, &status);
     if (!session) return status;
@@ -69,8 +72,15 @@ int main(int argc, char** argv) {
         if (args->windowWidth) window.width = *args->windowWidth;
         if (args->windowHeight) window.height = *args->windowHeight;
         app::GameSession* s = session.get();
-        window.inputPhase = [s](double runSeconds) { s->inputPhase(runSeconds); };
-        window.betweenFrames = [s](double runSeconds) { s->timeline().runBetweenFrames(s->engine(), runSeconds); };
+        // A stop signal quits after the frame, as the window's close button does.
+        window.inputPhase = [s](double runSeconds) {
+            if (app::StopSignals::requested()) s->engine().requestQuit();
+            s->inputPhase(runSeconds);
+        };
+        window.betweenFrames = [s](double runSeconds) {
+            if (app::StopSignals::requested()) s->engine().requestQuit();
+            s->timeline().runBetweenFrames(s->engine(), runSeconds);
+        };
         // Escape (a phone's back key) closes the screen on top; with none open the window quits.
         window.onEscape = [s] { return fp::BackButton::press(s->engine().world()); };
 #ifdef __EMSCRIPTEN__

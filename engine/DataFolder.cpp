@@ -1,12 +1,17 @@
 #include "engine/DataFolder.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <system_error>
 
 #include <fcntl.h>
+#ifndef __EMSCRIPTEN__
+#include <sys/file.h>
+#endif
 #include <sys/stat.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -105,6 +110,37 @@ fs::path resolveDataFolder(const std::optional<std::string>& dataDirOption, std:
     return folder;
 }
 
+int lockDataFolder(const fs::path& folder, std::string* error) {
+#ifdef __EMSCRIPTEN__
+    (void)folder;
+    (void)error;
+    return 0;
+#else
+    const fs::path file = folder / "floatpark.lock";
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        if (error) *error = describe(file, "open the lock of the data folder", errno);
+        return -1;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (error) {
+            *error = err == EWOULDBLOCK
+                         ? folder.string() + ": another game is running on this data folder (" + file.string() +
+                               " is held); close it first, or give this one its own --data-dir"
+                         : describe(file, "lock the data folder", err);
+        }
+        return -1;
+    }
+    return fd;
+#endif
+}
+
+void unlockDataFolder(int lock) {
+    if (lock > 0) ::close(lock);  // closing drops the flock
+}
+
 bool writeFileAtomically(const fs::path& file, std::string_view bytes, std::string* error) {
     fs::path tmp = file;
     tmp += ".tmp";
@@ -138,27 +174,60 @@ bool writeFileAtomically(const fs::path& file, std::string_view bytes, std::stri
     return true;
 }
 
-std::optional<std::string> readFile(const fs::path& file, std::string* error) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> readFile(const fs::path& file, std::string* error, std::size_t maxBytes) {
+    // Non-blocking, so that opening a FIFO with no writer returns at once instead of waiting.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (error) *error = describe(file, "open", errno);
         return std::nullopt;
     }
+    auto refuse = [&](const std::string& why) -> std::optional<std::string> {
+        if (error) *error = file.string() + ": cannot read: " + why;
+        ::close(fd);
+        return std::nullopt;
+    };
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return refuse(std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return refuse(S_ISDIR(st.st_mode) ? "it is a folder" : "not a regular file");
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
+        return refuse("larger than " + std::to_string(maxBytes) + " bytes (" + std::to_string(st.st_size) + ")");
     std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            if (error) *error = describe(file, "read", errno);
-            ::close(fd);
-            return std::nullopt;
+            return refuse(std::strerror(errno));
         }
+        // A file growing while it is read stops at the limit all the same.
+        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes)
+            return refuse("larger than " + std::to_string(maxBytes) + " bytes");
         bytes.append(buf, static_cast<std::size_t>(n));
     }
     ::close(fd);
     return bytes;
+}
+
+bool usableDataFile(const fs::path& file, std::string* error) {
+    struct stat st;
+    if (::stat(file.c_str(), &st) != 0) {
+        if (errno == ENOENT) return true;
+        if (error) *error = describe(file, "look at", errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        if (error) *error = file.string() + ": not a regular file";
+        return false;
+    }
+    // The owner's write bit counts even where this process could write regardless (root): a file
+    // someone protected is meant to stay as it is.
+    if ((st.st_mode & S_IWUSR) == 0 || ::access(file.c_str(), W_OK) != 0) {
+        if (error) *error = file.string() + ": the file is write-protected";
+        return false;
+    }
+    return true;
 }
 
 fs::path moveAside(const fs::path& file, std::string* error) {

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "app/headless/StateDump.h"
+#include "app/headless/StopSignals.h"
 #include "engine/DataFolder.h"
 #include "engine/EventLog.h"
 #include "engine/SceneManager.h"
@@ -20,6 +21,8 @@ std::uint64_t freshSeed() {
 }
 
 }  // namespace
+
+GameSession::FolderLock::~FolderLock() { eng::unlockDataFolder(fd); }
 
 std::filesystem::path GameSession::contentFolder(const CommandLine& args, const std::string& defaultDir) {
     if (args.contentDir) return *args.contentDir;
@@ -49,6 +52,14 @@ std::unique_ptr<GameSession> GameSession::create(const CommandLine& args, bool h
     eng::EngineConfig config;
     config.dataDir = eng::resolveDataFolder(args.dataDir, &folderError);
     if (!folderError.empty()) return fail(1, folderError);
+    s->lock_.fd = eng::lockDataFolder(config.dataDir, &folderError);
+    if (s->lock_.fd < 0) return fail(1, folderError);
+    // The files the run will write. A protected one is the player's choice, not damage: stop, and
+    // leave it as it is.
+    for (const char* name : {"prefs.sqlite", "test"}) {
+        if (!eng::usableDataFile(config.dataDir / name, &folderError))
+            return fail(1, folderError + "; the game does not start, so that nothing in it is lost");
+    }
     config.contentDir = contentFolder(args, defaultContentDir);
     if (args.eventsFile) config.eventsFile = *args.eventsFile;
     config.cohort = args.cohort;
@@ -78,6 +89,8 @@ void GameSession::inputPhase(double now) {
 bool GameSession::contentFailed() const { return engine_->scenes().failed(); }
 
 int GameSession::finish(int status) {
+    if (StopSignals::requested())
+        std::fprintf(stderr, "floatpark: %s: the game quit and saved\n", StopSignals::name(StopSignals::which()));
     if (args_.dumpStateFile) {
         std::string error;
         if (!StateDump::write(*args_.dumpStateFile, *engine_, &error)) {

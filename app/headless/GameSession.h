@@ -6,6 +6,12 @@
 //   play      the front end runs frames and calls inputPhase() in the engine's input phase
 //   tear-down finish(): the state dump
 //
+// One game at a time on a data folder: create() takes the folder's lock and refuses (status 1)
+// while another game holds it. A store or save file that is write-protected or not a regular file
+// stops the run (status 1) before anything is opened: playing on would lose every change, and
+// treating it as damaged would move the player's progress aside. SIGTERM, SIGINT and SIGHUP end
+// the run as a quit does once the executable installed StopSignals (see StopSignals.h).
+//
 // The content folder is `--content DIR`, else $FLOATPARK_CONTENT, else the build's default.
 // Exit statuses as the command line documents them: 2 usage (a bad timeline line), 1 content or data.
 #include <filesystem>
@@ -46,8 +52,14 @@ public:
 
 private:
     explicit GameSession(CommandLine args) : args_(std::move(args)) {}
+    // The engine (and its store) goes before the data folder's lock is let go.
+    struct FolderLock {
+        int fd = -1;
+        ~FolderLock();
+    };
 
     CommandLine args_;
+    FolderLock lock_;  // declared before engine_, so released after it
     std::unique_ptr<eng::Engine> engine_;
     InputTimeline timeline_;
     std::optional<Autopilot> autopilot_;

@@ -7,6 +7,7 @@
 #include "app/headless/GameSession.h"
 #include "economy/Purchase.h"
 #include "app/headless/StateDump.h"
+#include "app/headless/StopSignals.h"
 #include "engine/DeviceClock.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
@@ -49,6 +50,7 @@ int HeadlessRunner::run() {
 bool HeadlessRunner::finished() const {
     GameSession& s = session_;
     if (s.contentFailed() || s.timeline().quitRequested() || s.engine().quitRequested()) return true;
+    if (StopSignals::requested()) return true;
     if (endSeconds_ && clock() + kSlack >= *endSeconds_) return true;
     // In the background only a timeline line or the end of the run can happen next.
     return s.engine().inBackground() && !s.timeline().nextTime() && !endSeconds_;
