@@ -4,8 +4,9 @@
 // block goes back to the list of its size class and the next allocation of that class takes
 // it, so a park that spawns and destroys the same kinds of things over and over stops asking the
 // heap.
-// Only storage is reused: every object is still constructed and destroyed as usual. Blocks are
-// kept for the run (as many as were ever alive at once). Single-threaded, like the world.
+// Only storage is reused: every object is still constructed and destroyed as usual. A size class
+// grows by whole slabs, each as large as the class already is, so a new peak of live blocks
+// seldom reaches the heap. Blocks are kept for the run. Single-threaded, like the world.
 #include <cstddef>
 #include <new>
 

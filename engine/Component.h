@@ -20,6 +20,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/BlockPool.h"
 #include "engine/Routine.h"
 
 namespace eng {
@@ -115,7 +116,9 @@ private:
     bool inUpdateList_ = false;
     std::uint8_t hooks_ = 0;      // frameHooks(), read when the component joins the per-frame list
     std::uint64_t order_ = 0;     // creation sequence, the tie-break that keeps scene order
-    std::vector<std::uint32_t> routines_;  // scheduler slots of the routines this component owns
+    // Scheduler slots of the routines this component owns; pooled, as every copied component
+    // starts with none and its first routines would otherwise each reach the heap.
+    std::vector<std::uint32_t, blockpool::Allocator<std::uint32_t>> routines_;
 };
 
 // Implements clone() and frameHooks() for a concrete component.

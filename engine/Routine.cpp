@@ -66,15 +66,9 @@ RoutineScheduler::~RoutineScheduler() { stopEverything(); }
 RoutineHandle RoutineScheduler::start(Component& owner, Routine r) {
     RoutineHandle h;
     if (!r.valid()) return h;
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
-        slots_.back().index = index;
-    }
+    if (free_.empty()) grow();
+    const std::uint32_t index = free_.back();
+    free_.pop_back();
     RoutineEntry& e = slots_[index];
     e.scheduler = this;
     e.root = r.release();
@@ -92,6 +86,22 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine r) {
     h.generation_ = e.generation;
     resume(e);
     return h;
+}
+
+void RoutineScheduler::grow() {
+    // Half as many again as there are (at least 64): a park reaching a new peak of routines finds
+    // the slots and the lists' room there. The new slots go on the free list lowest last, so they
+    // are used in index order, as if each were added when first needed.
+    const std::size_t had = slots_.size();
+    const std::size_t more = had / 2 < kMinGrowth ? kMinGrowth : had / 2;
+    free_.reserve(had + more);
+    for (std::size_t i = 0; i < more; ++i) {
+        slots_.emplace_back();
+        slots_.back().index = static_cast<std::uint32_t>(had + i);
+    }
+    for (std::size_t i = more; i-- > 0;) free_.push_back(static_cast<std::uint32_t>(had + i));
+    order_.reserve(2 * (had + more));
+    scratch_.reserve(2 * (had + more));
 }
 
 bool RoutineScheduler::running(const RoutineHandle& h) const {

@@ -57,6 +57,8 @@ public:
 private:
     void resume(RoutineEntry& e);
     void finish(RoutineEntry& e);
+    void grow();  // more free slots, and room for them in the lists
+    static constexpr std::size_t kMinGrowth = 64;
     template <class Pred>
     void resumeWhere(Pred p);
 

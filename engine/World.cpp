@@ -132,7 +132,7 @@ Object& World::instantiate(const Object& templ, Object* parent) {
     std::vector<std::pair<const Object*, Object*>> pairs = takePairList(), map = takePairList();
     // Build the tree inactive, so nothing wakes before its references are remapped.
     auto copyTree = [&](auto&& self, const Object& src, Object* dstParent) -> Object& {
-        Object& dst = create(src.name, dstParent, false);
+        Object& dst = create(copyName(src.name), dstParent, false);
         dst.tag = src.tag;
         dst.layer = src.layer;
         dst.localPosition_ = src.localPosition_;
@@ -244,6 +244,7 @@ void World::destroyNow(Object* o) {
     }
     batch_.erase(std::remove_if(batch_.begin(), batch_.end(), [&](Object* b) { return b->isChildOf(o); }),
                  batch_.end());
+    for (Object* s : sub) keepName(std::move(s->name));
     // Release last: Refs to the subtree expire here.
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [&](const std::shared_ptr<Object>& p) {
@@ -349,6 +350,21 @@ std::vector<Object*> World::takeObjectList() {
 void World::giveBack(std::vector<Object*>&& list) {
     list.clear();
     spareObjectLists_.push_back(std::move(list));
+}
+
+std::string World::copyName(const std::string& name) {
+    if (spareNames_.empty() || name.size() < std::string().capacity()) return name;
+    std::string copy = std::move(spareNames_.back());
+    spareNames_.pop_back();
+    copy.assign(name);
+    return copy;
+}
+
+void World::keepName(std::string&& name) {
+    constexpr std::size_t kMostKept = 256;  // enough for a park's copies in flight; the rest go back
+    if (name.capacity() <= std::string().capacity() || spareNames_.size() >= kMostKept) return;
+    if (spareNames_.capacity() == 0) spareNames_.reserve(kMostKept);
+    spareNames_.push_back(std::move(name));
 }
 
 std::vector<std::pair<const Object*, Object*>> World::takePairList() {

@@ -102,6 +102,11 @@ private:
     void giveBack(std::vector<Component*>&& list);
     std::vector<std::pair<const Object*, Object*>> takePairList();
     void giveBack(std::vector<std::pair<const Object*, Object*>>&& list);
+    // Names too long to sit inside their string (a float's "FloatMultipleRingDonut") keep their
+    // storage when their object goes, for the next copy's name: a park copying such floats over
+    // and over does not ask the heap for their names.
+    std::string copyName(const std::string& name);
+    void keepName(std::string&& name);
 
     Engine* engine_;
     std::vector<std::shared_ptr<Object>> objects_;
@@ -115,6 +120,7 @@ private:
     std::vector<std::vector<Object*>> spareObjectLists_;
     std::vector<std::vector<Component*>> spareComponentLists_;
     std::vector<std::vector<std::pair<const Object*, Object*>>> sparePairLists_;
+    std::vector<std::string> spareNames_;
     int batchDepth_ = 0;
     int walking_ = 0;                      // > 0 while updateList_ is being iterated
     bool listHoles_ = false;

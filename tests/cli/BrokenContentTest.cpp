@@ -126,7 +126,8 @@ const std::vector<Slip>& slips() {
          [](std::string& text) {
              const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
              const bool endsInLineFeed = !text.empty() && text.back() == '\n';
-             text += std::string(endsInLineFeed ? "" : "\n") + "1,many,2";
+             if (!endsInLineFeed) text += '\n';
+             text += "1,many,2";
              return "GiftData.csv: line " + std::to_string(endsInLineFeed ? lines : lines + 1);
          },
          "expected a decimal integer"},
