@@ -125,7 +125,8 @@ void ConsumerDatabase::fields(eng::FieldVisitor& v) {
 }
 
 void ConsumerDatabase::wake() {
-    ReadTables(contentFolder(engine()) / kTablesFolder);
+    if (!ReadTables(contentFolder(engine()) / kTablesFolder) && !loadErrors.empty())
+        engine().scenes().reportContentError(loadErrors.front());
     ReturnTask sample = GetCustomerData(level, onboarding, has1, has2, has3, has4);
     tasks = sample.testTasks ? *sample.testTasks : std::vector<BotTask>{};
 }
@@ -347,6 +348,11 @@ bool ConsumerDatabase::ReadConsumerData(std::string_view text, const std::string
                                            ": expected decimal integers joined by \"-\", got " + quoted(cell[7]);
                                  break;
                              }
+                             if ((*v < 1 || *v > kMaxGroup) && bad.empty()) {
+                                 bad = "column " + quoted(kCustomerOutput) + ": a group of " + std::to_string(*v) +
+                                       " (a group has 1 to " + std::to_string(kMaxGroup) + " people)";
+                                 break;
+                             }
                              row.outputs.push_back(*v);
                          }
                          if (bad.empty()) consumerNumberData.push_back(std::move(row));
@@ -365,6 +371,14 @@ bool ConsumerDatabase::ReadConsumerDemandData(std::string_view text, const std::
                          std::string why;
                          row.tasks = ConvertStringToType(cell[2], &why);
                          if (bad.empty() && !why.empty()) bad = "column " + quoted(kDemand) + ": " + why;
+                         if (bad.empty() && (row.customerCount < 1 || row.customerCount > kMaxGroup))
+                             bad = "column " + quoted(kCustomerGroup) + ": a group of " +
+                                   std::to_string(row.customerCount) + " (a group has 1 to " +
+                                   std::to_string(kMaxGroup) + " people)";
+                         for (const ConsumerTasks& t : row.tasks)
+                             if (bad.empty() && (t.amount < 1 || t.amount > kMaxGroup))
+                                 bad = "column " + quoted(kDemand) + ": a wish for " + std::to_string(t.amount) +
+                                       " floats of one kind (1 to " + std::to_string(kMaxGroup) + ")";
                          if (bad.empty()) {
                              longestWishList_ = std::max(longestWishList_, row.tasks.size());
                              consumerDemandData.push_back(std::move(row));

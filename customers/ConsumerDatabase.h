@@ -92,6 +92,9 @@ public:
     static constexpr std::string_view kConsumerDemandData = "ConsumerDemandData";
     static constexpr std::string_view kTableExtension = ".csv";
     static constexpr std::string_view kTablesFolder = "tables";  // under the content folder
+    // A group is at most six people, and a wish never asks for more floats than its group holds: a
+    // table beyond that is refused at load rather than filling a level with crowds no queue can take.
+    static constexpr int kMaxGroup = 6;
 
     // Scene values of a sample query made at wake-up, and its result; the game reads none of them.
     int level = 0;

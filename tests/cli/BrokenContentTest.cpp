@@ -60,6 +60,17 @@ std::function<std::string(std::string&)> inJson(std::function<std::string(Json&)
     };
 }
 
+// Appends `row` as the table's last line; the place is "FILE: line N" of that row.
+auto appendRow(std::string file, std::string row) {
+    return [file = std::move(file), row = std::move(row)](std::string& text) {
+        const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+        const bool endsInLineFeed = !text.empty() && text.back() == '\n';
+        if (!endsInLineFeed) text += '\n';
+        text += row;
+        return file + ": line " + std::to_string(endsInLineFeed ? lines : lines + 1);
+    };
+}
+
 const std::vector<Slip>& slips() {
     static const std::vector<Slip> all = {
         {"PositionFarOut", "scenes/Level1.json", inJson([](Json& d) {
@@ -131,6 +142,10 @@ const std::vector<Slip>& slips() {
              return "GiftData.csv: line " + std::to_string(endsInLineFeed ? lines : lines + 1);
          },
          "expected a decimal integer"},
+        {"CustomerGroupOfForty", "tables/ConsumerData.csv", appendRow("ConsumerData.csv", "99,1,TRUE,FALSE,FALSE,FALSE,0,2-40"),
+         "a group of 40"},
+        {"WishForFortyFloats", "tables/ConsumerDemandData.csv", appendRow("ConsumerDemandData.csv", "99,2,40 Kirmizi,100"),
+         "a wish for 40 floats"},
     };
     return all;
 }
