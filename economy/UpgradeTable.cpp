@@ -114,7 +114,8 @@ std::string JoinRecord(std::initializer_list<int> fields) {
 
 std::string RecordNumber(float value) {
     const float whole = std::round(value);
-    if (std::fabs(value - whole) < 1e-4f) return std::to_string(static_cast<long long>(whole));
+    // Whole numbers as integers only while they fit one: a stored field can be any finite float.
+    if (std::fabs(value - whole) < 1e-4f && std::fabs(whole) < 1e15f) return std::to_string(static_cast<long long>(whole));
     char buf[eng::kShortestTextMax];
     return std::string(buf, eng::writeShortest(buf, value));
 }

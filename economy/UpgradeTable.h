@@ -64,7 +64,7 @@ UpgradeRecord LoadRecord(eng::Engine& e, RecordScope scope, std::string_view key
 void StoreRecord(eng::Engine& e, RecordScope scope, std::string_view key, std::string_view record);
 // Fields joined by "_": {0, 3} -> "0_3".
 std::string JoinRecord(std::initializer_list<int> fields);
-// A number as a record field: whole numbers without a fractional part ("35", "150"), others in
+// A number as a record field: whole numbers below 10^15 without a fractional part ("35", "150"), others in
 // their shortest decimal form with a point ("17.5").
 std::string RecordNumber(float value);
 
