@@ -133,7 +133,10 @@ std::string upgradeTable(const std::uint8_t* data, std::size_t size) {
         if (table.at(-1) != table.values().front() || table.at(table.size()) != table.values().back())
             return "a level outside the table does not read as its nearest end";
         std::string joined;
-        for (int v : table.values()) joined += (joined.empty() ? "" : ",") + std::to_string(v);
+        for (int v : table.values()) {
+            if (!joined.empty()) joined += ',';
+            joined += std::to_string(v);
+        }
         const fp::UpgradeTable again(joined);
         if (!again.valid() || again.values() != table.values()) return "the table's entries do not read back: " + joined;
     } else if (table.valid() || table.at(0) != 0) {
@@ -260,7 +263,10 @@ std::string prefsValues(const std::uint8_t* data, std::size_t size) {
             if (!std::isfinite(f)) return "a record field is not finite";
         if (!r.damaged) {
             std::string joined;
-            for (float f : r.fields) joined += (joined.empty() ? "" : "_") + fp::RecordNumber(f);
+            for (float f : r.fields) {
+                if (!joined.empty()) joined += '_';
+                joined += fp::RecordNumber(f);
+            }
             prefs.setString("fuzz", joined);
             const fp::UpgradeRecord again = fp::LoadRecord(prefsEngine(), fp::RecordScope::Plain, "fuzz", def,
                                                            static_cast<std::size_t>(fieldCount), levelCount);
