@@ -88,7 +88,18 @@ struct ComponentOrder {
     }
 };
 
-World::World(Engine& engine) : engine_(&engine), routines_(engine.time()) {}
+namespace {
+constexpr std::size_t kMostKeptNames = 256;  // enough for a park's copies in flight; the rest go back
+}  // namespace
+
+World::World(Engine& engine) : engine_(&engine), routines_(engine.time()) {
+    // Names of copies that outgrow the string's own buffer ("FloatMultipleRingDonut") come from
+    // kept storage; a few ready from the start serve a park that reaches a new peak of copies
+    // in flight without a new allocation in the middle of play.
+    constexpr std::size_t kReadyNames = 64, kReadyNameLength = 48;
+    spareNames_.reserve(kMostKeptNames);
+    for (std::size_t i = 0; i < kReadyNames; ++i) spareNames_.emplace_back().reserve(kReadyNameLength);
+}
 
 World::~World() {
     routines_.stopEverything();
@@ -361,9 +372,7 @@ std::string World::copyName(const std::string& name) {
 }
 
 void World::keepName(std::string&& name) {
-    constexpr std::size_t kMostKept = 256;  // enough for a park's copies in flight; the rest go back
-    if (name.capacity() <= std::string().capacity() || spareNames_.size() >= kMostKept) return;
-    if (spareNames_.capacity() == 0) spareNames_.reserve(kMostKept);
+    if (name.capacity() <= std::string().capacity() || spareNames_.size() >= kMostKeptNames) return;
     spareNames_.push_back(std::move(name));
 }
 
