@@ -132,6 +132,9 @@ test('a touch drag on a phone and a mouse drag on a desktop walk the player', as
     const context = await browser.newContext(options);
     const { page, problems } = await openGame(context);
     await settle(page);
+    // A fresh game opens on level 1's story; the back key closes it, as SKIP would.
+    await page.keyboard.press('Escape');
+    await settle(page);
     const before = await state(page);
     const cx = options.viewport.width / 2, cy = options.viewport.height * 0.7;
     const shot = name === 'touch' && process.env.FP_SHOTS && path.join(process.env.FP_SHOTS, 'web-phone-touch.png');
