@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
+#include "frame/TableText.h"
 
 namespace fp {
 
@@ -25,37 +26,6 @@ constexpr std::string_view kCustomerGroup = "Customer Group";
 constexpr std::string_view kDemand = "Demand";
 constexpr std::string_view kRate = "Rate";
 
-// Pieces of `text` between `sep`s; n separators give n + 1 pieces (empty ones included).
-std::vector<std::string_view> split(std::string_view text, char sep) {
-    std::vector<std::string_view> out;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t at = text.find(sep, from);
-        if (at == std::string_view::npos) {
-            out.push_back(text.substr(from));
-            return out;
-        }
-        out.push_back(text.substr(from, at - from));
-        from = at + 1;
-    }
-}
-
-std::string_view trimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
-// A decimal integer, blanks around it allowed (as the table authoring tools leave them).
-std::optional<int> parseInt(std::string_view s) {
-    s = trimBlanks(s);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    int v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
-    return v;
-}
-
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -65,21 +35,6 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
         if (x != y) return false;
     }
     return true;
-}
-
-std::string quoted(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + 2);
-    out.push_back('"');
-    out.append(s);
-    out.push_back('"');
-    return out;
-}
-
-// The content folder the scenes come from (the source tree's content/ when none is configured).
-std::filesystem::path contentFolder(eng::Engine& engine) {
-    if (!engine.config().contentDir.empty()) return engine.config().contentDir;
-    return engine.scenes().loader().contentDir();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "attractions/RideCustomer.h"
 #include "attractions/cannon/CannonController.h"
 #include "customers/MoodController.h"
 #include "engine/Animator.h"
@@ -29,16 +30,7 @@ void CannonConsumer::fields(eng::FieldVisitor& v) {
 void CannonConsumer::wake() {
     moodController = object().getInChildren<MoodController>(true);
     source = get<eng::AudioSource>();
-    if (!bodys.empty()) {
-        const int pick = engine().random().range(0, static_cast<int>(bodys.size()));
-        if (eng::Object* templ = bodys[static_cast<std::size_t>(pick)].get()) {
-            eng::Object& b = world().instantiate(*templ, &object());
-            b.setActive(true);
-            b.setLocalPosition(eng::Vec3(0));
-            b.setLocalRotation(eng::Quat(1, 0, 0, 0));
-            body = &b;
-        }
-    }
+    if (eng::Object* b = ChooseBody(world(), object(), bodys)) body = b;
     if (!empty) empty = &world().create("Marker", &object());
     agent = get<eng::NavAgent>();
     anim = object().getInChildren<eng::Animator>(true);
@@ -76,8 +68,7 @@ void CannonConsumer::TurnToward(eng::Vec3 target) {
 
 void CannonConsumer::CannonUpdate() {
     CannonController* c = cannonController.get();
-    if (eng::NavAgent* a = agent.get(); a && a->enabled())
-        if (eng::Animator* an = anim.get()) an->setBool("isRunning", DistanceToDestination() > a->stoppingDistance + kNear);
+    ShowRunning(agent.get(), anim.get(), DistanceToDestination(), kNear);
     if (!c) return;
     switch (state) {
         case State::GOINGTOSLIDE:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "attractions/RideCustomer.h"
 #include "attractions/dolphinpool/DolphinPoolController.h"
 #include "customers/MoodController.h"
 #include "engine/Animator.h"
@@ -29,16 +30,7 @@ void DolphinPoolConsumer::fields(eng::FieldVisitor& v) {
 void DolphinPoolConsumer::wake() {
     moodController = object().getInChildren<MoodController>(true);
     source = get<eng::AudioSource>();
-    if (!bodys.empty()) {
-        const int pick = engine().random().range(0, static_cast<int>(bodys.size()));
-        if (eng::Object* templ = bodys[static_cast<std::size_t>(pick)].get()) {
-            eng::Object& b = world().instantiate(*templ, &object());
-            b.setActive(true);
-            b.setLocalPosition(eng::Vec3(0));
-            b.setLocalRotation(eng::Quat(1, 0, 0, 0));
-            body = &b;
-        }
-    }
+    if (eng::Object* b = ChooseBody(world(), object(), bodys)) body = b;
     agent = get<eng::NavAgent>();
     anim = object().getInChildren<eng::Animator>(true);
     if (eng::NavAgent* a = agent.get()) a->updateRotation = true;
@@ -54,8 +46,7 @@ void DolphinPoolConsumer::onDisable() { Timeslice::Remove(Timeslice::Method::Upd
 
 void DolphinPoolConsumer::DolphinConsumerUpdate() {
     eng::NavAgent* a = agent.get();
-    if (a && a->enabled())
-        if (eng::Animator* an = anim.get()) an->setBool("isRunning", DistanceToDestination() > a->stoppingDistance + kNear);
+    ShowRunning(a, anim.get(), DistanceToDestination(), kNear);
     DolphinPoolController* pool = dolphinPoolController.get();
     if (!pool || !a) return;
     switch (ConsumerState) {

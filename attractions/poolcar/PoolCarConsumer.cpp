@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "attractions/RideCustomer.h"
 #include "attractions/poolcar/PoolCarMainManager.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
@@ -26,16 +27,7 @@ void PoolCarConsumer::fields(eng::FieldVisitor& v) {
 }
 
 void PoolCarConsumer::wake() {
-    if (!bodys.empty()) {
-        const int pick = engine().random().range(0, static_cast<int>(bodys.size()));
-        if (eng::Object* templ = bodys[static_cast<std::size_t>(pick)].get()) {
-            eng::Object& b = world().instantiate(*templ, &object());
-            b.setActive(true);
-            b.setLocalPosition(eng::Vec3(0));
-            b.setLocalRotation(eng::Quat(1, 0, 0, 0));
-            body = &b;
-        }
-    }
+    if (eng::Object* b = ChooseBody(world(), object(), bodys)) body = b;
     if (!empty) empty = &world().create("Marker", &object());
     agent = get<eng::NavAgent>();
     anim = object().getInChildren<eng::Animator>(true);
@@ -71,8 +63,7 @@ void PoolCarConsumer::LookTarget(eng::Vec3 lookTarget, eng::Object& who, float s
 
 void PoolCarConsumer::PoolCarUpdate() {
     PoolCarMainManager* m = poolCarManager.get();
-    if (eng::NavAgent* a = agent.get(); a && a->enabled())
-        if (eng::Animator* an = anim.get()) an->setBool("isRunning", DistanceToDestination() > a->stoppingDistance + kNear);
+    ShowRunning(agent.get(), anim.get(), DistanceToDestination(), kNear);
     if (!m) return;
     switch (state) {
         case State::GOINGTOSLIDE:

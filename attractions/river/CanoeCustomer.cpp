@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "attractions/RideCustomer.h"
 #include "attractions/river/RiverSlideManager.h"
 #include "customers/MoodController.h"
 #include "engine/Animator.h"
@@ -35,16 +36,7 @@ void CanoeCustomer::wake() {
     agent = get<eng::NavAgent>();
     if (eng::NavAgent* a = agent.get()) a->updateRotation = true;
     anim = object().getInChildren<eng::Animator>(true);
-    if (!bodys.empty()) {
-        const int pick = engine().random().range(0, static_cast<int>(bodys.size()));
-        if (eng::Object* templ = bodys[static_cast<std::size_t>(pick)].get()) {
-            eng::Object& b = world().instantiate(*templ, &object());
-            b.setActive(true);
-            b.setLocalPosition(eng::Vec3(0));
-            b.setLocalRotation(eng::Quat(1, 0, 0, 0));
-            body = &b;
-        }
-    }
+    if (eng::Object* b = ChooseBody(world(), object(), bodys)) body = b;
     if (!empty) empty = &world().create("Marker", &object());
 }
 
@@ -77,8 +69,7 @@ void CanoeCustomer::TurnToward(eng::Vec3 target, eng::Object& who, float factor)
 
 void CanoeCustomer::CanoeUpdate() {
     RiverSlideManager* r = riverSlideManager.get();
-    if (eng::NavAgent* a = agent.get(); a && a->enabled())
-        if (eng::Animator* an = anim.get()) an->setBool("isRunning", DistanceToDestination() > a->stoppingDistance + kNear);
+    ShowRunning(agent.get(), anim.get(), DistanceToDestination(), kNear);
     if (!r) return;
     switch (state) {
         case State::GOINGTOSLIDE:

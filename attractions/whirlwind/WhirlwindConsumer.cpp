@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "attractions/RideCustomer.h"
 #include "attractions/amusement/AmusementParkMoneyZone.h"
 #include "attractions/amusement/TicketControlPoint.h"
 #include "attractions/whirlwind/WhirlwindController.h"
@@ -33,23 +34,13 @@ void WhirlwindConsumer::wake() {
     agent = get<eng::NavAgent>();
     if (eng::NavAgent* a = agent.get()) a->updateRotation = true;
     anim = object().getInChildren<eng::Animator>(true);
-    if (!bodys.empty()) {
-        const int pick = engine().random().range(0, static_cast<int>(bodys.size()));
-        if (eng::Object* templ = bodys[static_cast<std::size_t>(pick)].get()) {
-            eng::Object& b = world().instantiate(*templ, &object());
-            b.setActive(true);
-            b.setLocalPosition(eng::Vec3(0));
-            b.setLocalRotation(eng::Quat(1, 0, 0, 0));
-            body = &b;
-        }
-    }
+    if (eng::Object* b = ChooseBody(world(), object(), bodys)) body = b;
     if (!empty) empty = &world().create("empty", &object());
 }
 
 void WhirlwindConsumer::update() {
     eng::NavAgent* a = agent.get();
-    if (a && a->enabled())
-        if (eng::Animator* an = anim.get()) an->setBool("isRunning", DistanceToDestination() > a->stoppingDistance + kNear);
+    ShowRunning(a, anim.get(), DistanceToDestination(), kNear);
     WhirlwindManager* m = whirlwindManager.get();
     switch (consumerState) {
         case State::MOVE: WalkToQueue(); break;
