@@ -21,12 +21,23 @@ if(FP_DESKTOP)
     "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\",\"UTF8ToString\",\"addRunDependency\",\"removeRunDependency\"]"
     -lidbfs.js
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+    "SHELL:--preload-file ${CMAKE_BINARY_DIR}/web-content@/content"
     "SHELL:--preload-file ${FP_FONT_DIR}/DejaVuSans.ttf@${FP_FONT_DIR}/DejaVuSans.ttf"
     "SHELL:--preload-file ${FP_FONT_DIR}/DejaVuSans-Bold.ttf@${FP_FONT_DIR}/DejaVuSans-Bold.ttf")
   set_property(TARGET floatpark APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js")
   file(GLOB_RECURSE FP_CONTENT_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
-  set_property(TARGET floatpark APPEND PROPERTY LINK_DEPENDS ${FP_CONTENT_FILES})
+  # The page downloads the content with its JSON written without white space (same values).
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(FP_WEB_CONTENT_STAMP "${CMAKE_BINARY_DIR}/web-content.stamp")
+  add_custom_command(OUTPUT "${FP_WEB_CONTENT_STAMP}"
+    COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/scripts/web/pack_content.py"
+            "${CMAKE_SOURCE_DIR}/content" "${CMAKE_BINARY_DIR}/web-content"
+    COMMAND ${CMAKE_COMMAND} -E touch "${FP_WEB_CONTENT_STAMP}"
+    DEPENDS ${FP_CONTENT_FILES} "${CMAKE_SOURCE_DIR}/scripts/web/pack_content.py"
+    COMMENT "Packing the content for the page")
+  add_custom_target(fp_web_content DEPENDS "${FP_WEB_CONTENT_STAMP}")
+  add_dependencies(floatpark fp_web_content)
+  set_property(TARGET floatpark APPEND PROPERTY LINK_DEPENDS "${FP_WEB_CONTENT_STAMP}")
   add_custom_command(TARGET floatpark POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/index.html" "${FP_SITE}/index.html")
 endif()
