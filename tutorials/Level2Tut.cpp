@@ -124,8 +124,7 @@ void Level2Tut::update() {
                 MoveArrow(0);
             }
             if (Money() >= kStartMoney) {
-                SendEvent("CollectedStartMoney");
-                if (GameManager* gm = GameManager::gm) gm->AddDeletableInt(keys::WillMoneySpawn.name, 1);
+                StartMoneyCollected();
                 go(State::BUYSLIDE);
             }
             break;

@@ -70,8 +70,7 @@ void Level3Tut::update() {
                 MoveArrow(0);
             }
             if (Money() >= kStartMoney) {
-                SendEvent("CollectedStartMoney");
-                if (GameManager* gm = GameManager::gm) gm->AddDeletableInt(keys::WillMoneySpawn.name, 1);
+                StartMoneyCollected();
                 go(State::SKATE);
             }
             break;

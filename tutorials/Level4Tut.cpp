@@ -67,8 +67,7 @@ void Level4Tut::update() {
                 MoveArrow(0);
             }
             if (Money() >= kStartMoney) {
-                SendEvent("CollectedStartMoney");
-                if (GameManager* gm = GameManager::gm) gm->AddDeletableInt(keys::WillMoneySpawn.name, 1);
+                StartMoneyCollected();
                 go(State::BUYSLIDE);
             }
             break;

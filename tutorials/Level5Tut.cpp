@@ -64,8 +64,7 @@ void Level5Tut::update() {
                 MoveArrow(0);
             }
             if (Money() >= kStartMoney) {
-                SendEvent("CollectedStartMoney");
-                if (GameManager* gm = GameManager::gm) gm->AddDeletableInt(keys::WillMoneySpawn.name, 1);
+                StartMoneyCollected();
                 go(State::BUYSLIDE);
             }
             break;

@@ -354,4 +354,9 @@ void LevelGuide::SendEvent(const char* name) {
     if (CustomEventManager* e = CustomEventManager::SharedInstance) e->SendCustomEvent(name, false);
 }
 
+void LevelGuide::StartMoneyCollected() {
+    SendEvent("CollectedStartMoney");
+    if (GameManager* gm = GameManager::gm) gm->AddDeletableInt(keys::WillMoneySpawn.name, 1);
+}
+
 }  // namespace fp

@@ -125,6 +125,8 @@ public:
     // guide's water-park steps are done would close the zones those steps wait for.
     void HoldParkZone(int step, int from);
     void SendEvent(const char* name);             // willShowAd false
+    // The end of a MONEY step: "CollectedStartMoney" is sent and the start notes are not laid again.
+    void StartMoneyCollected();
 
 protected:
     // ---- for the derived guides ----

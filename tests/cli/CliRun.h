@@ -95,6 +95,25 @@ protected:
         return r;
     }
 
+    // Starts floatpark with `args` without waiting for it; its output goes to `name`.out and
+    // `name`.err in the test's folder. -1 when it cannot start.
+    pid_t start(const std::vector<std::string>& args, const std::string& name) const {
+        std::vector<std::string> all = {FP_BINARY};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string out = (root / (name + ".out")).string(), err = (root / (name + ".err")).string();
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        return spawned == 0 ? pid : -1;
+    }
+
     // Every line of the data folder's event log whose "type" is `type` (all lines for ""), parsed.
     std::vector<nlohmann::json> events(const std::string& type = "") const {
         std::vector<nlohmann::json> lines;

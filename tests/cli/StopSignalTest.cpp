@@ -23,23 +23,7 @@ namespace fs = std::filesystem;
 
 class StopCli : public CliFixture {
 protected:
-    // Starts floatpark without waiting for it.
-    pid_t spawn(const std::vector<std::string>& args) const {
-        std::vector<std::string> all = {FP_BINARY};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string out = (root / "long.out").string(), err = (root / "long.err").string();
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        return spawned == 0 ? pid : -1;
-    }
+    pid_t spawn(const std::vector<std::string>& args) const { return start(args, "long"); }
     // A run with the bot that never ends by itself, waited on until its log holds `bytes`.
     pid_t startPlaying(std::size_t bytes) {
         const pid_t pid = spawn({"--headless", "--autopilot", "--data-dir", data.string(), "--now",
