@@ -55,6 +55,17 @@ int PrefsCommand::run(std::ostream& out, std::ostream& err) {
         err << "floatpark: " << folderError << '\n';
         return 1;
     }
+    // A running game keeps its own copy of what it stored and writes it back; it may also set a
+    // damaged store aside. Either way a change made beside it would be lost or land in the wrong file.
+    const int lock = eng::lockDataFolder(folder, &folderError);
+    if (lock < 0) {
+        err << "floatpark: prefs: " << folderError << '\n';
+        return 1;
+    }
+    struct Unlock {
+        int fd;
+        ~Unlock() { eng::unlockDataFolder(fd); }
+    } unlock{lock};
     std::string warning;
     auto store = eng::PreferenceStore::open(folder / "prefs.sqlite", &warning);
     if (!warning.empty()) err << "floatpark: " << warning << '\n';

@@ -92,6 +92,15 @@ TEST_F(StopCli, ASecondGameOnTheSameFolderRefusesAndTheFirstPlaysOn) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(data.string() + ": another game is running on this data folder"), std::string::npos)
         << r.err;
+    // Nor may the store be read or changed from the command line beside it.
+    for (const auto& args : {std::vector<std::string>{"prefs", "list"},
+                             std::vector<std::string>{"prefs", "set", "Money", "int", "99999"}}) {
+        auto p = args;
+        p.insert(p.end(), {"--data-dir", data.string()});
+        auto pr = run(p);
+        EXPECT_EQ(pr.status, 1) << args.back();
+        EXPECT_NE(pr.err.find("another game is running on this data folder"), std::string::npos) << pr.err;
+    }
     ::kill(pid, SIGTERM);
     EXPECT_EQ(waitExit(pid), 0) << readText(root / "long.err");
     // The lock goes with the game that held it.
