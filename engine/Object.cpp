@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/Collision.h"
 #include "engine/World.h"
 
 namespace eng {
@@ -176,6 +177,9 @@ Component& Object::attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     c->object_ = this;
     components_.push_back(std::move(c));
+    // An agent makes the colliders on and under this object ones that move: physics reads that
+    // again when the hierarchy changes.
+    if (dynamic_cast<AgentMarker*>(&ref)) ++world_->hierarchyVersion_;
     world_->onAttached(ref);
     return ref;
 }

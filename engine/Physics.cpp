@@ -44,6 +44,18 @@ Physics::~Physics() {
     }
 }
 
+namespace {
+
+// An agent walks its object and everything under it.
+bool onAgent(const Object& o) {
+    for (const Object* a = &o; a; a = a->parent())
+        for (const auto& c : a->components())
+            if (dynamic_cast<const AgentMarker*>(c.get())) return true;
+    return false;
+}
+
+}  // namespace
+
 // ---- registration ------------------------------------------------------------------------------
 
 void Physics::addCollider(Collider& c) {
@@ -57,6 +69,7 @@ void Physics::addCollider(Collider& c) {
     p.object = &c.object();
     p.serial = c.serial_;
     p.mover = c.isCharacterMover();
+    p.agent = onAgent(*p.object);
     if (!bodiesDirty_) {
         // Registering adds one collider: give it its body now rather than refreshing them all.
         for (const Object* a = p.object; a && !p.body; a = a->parent())
@@ -173,6 +186,7 @@ void Physics::refreshProxies() {
         p.layer = layerIndex(p.object->layer);
         p.trigger = p.collider->isTrigger && !p.mover;
         p.dynamic = p.body && !p.body->isKinematic;
+        p.mobile = p.body || p.mover || p.agent || p.moved;
         updateShape(p);
         if (!p.dynamic) continue;
         dynamicProxies_.push_back(int(i));
@@ -187,6 +201,7 @@ void Physics::syncBodies() {
     // up the parent chain rather than searching every ancestor's components.
     for (Proxy& p : proxies_) {
         p.body = nullptr;
+        p.agent = onAgent(*p.object);
         if (bodies_.empty()) continue;
         for (const Object* a = p.object; a && !p.body; a = a->parent())
             for (Rigidbody* b : bodies_)
@@ -377,7 +392,7 @@ bool Physics::wasTriggerPair(std::uint64_t lo, std::uint64_t hi) const {
 // A trigger pair as far as the packed entries tell: one side a trigger, layers that collide, bounds
 // that overlap (tested without branches: it fails often and unpredictably).
 bool Physics::mayTrigger(const SweepItem& p, const SweepItem& q) {
-    return (p.trigger || q.trigger) && (p.layerMask & q.layerBit) &&
+    return (p.trigger || q.trigger) && (p.mobile || q.mobile) && (p.layerMask & q.layerBit) &&
            ((p.lo.y <= q.hi.y) & (q.lo.y <= p.hi.y) & (p.lo.z <= q.hi.z) & (q.lo.z <= p.hi.z) &
             (q.lo.x <= p.hi.x) & (p.lo.x <= q.hi.x));
 }
@@ -412,7 +427,8 @@ inline void Physics::testSweepPair(std::size_t i, std::size_t j) {
 void Physics::findTriggerPairs() {
     const bool rebuild = sweepDirty_ || sweepItems_.size() != proxies_.size();
     auto itemOf = [&](const Proxy& p, std::size_t index) {
-        return SweepItem{p.shape.boundsMin, p.shape.boundsMax, 1u << p.layer, matrix_[p.layer], int(index), p.trigger};
+        return SweepItem{p.shape.boundsMin, p.shape.boundsMax, 1u << p.layer, matrix_[p.layer], int(index), p.trigger,
+                         p.mobile};
     };
     // A shape not rewritten since the last search is that search's shape bit for bit, so it compares
     // equal to it unless it holds a NaN.
@@ -421,7 +437,10 @@ void Physics::findTriggerPairs() {
     for (std::size_t i = 0; i < proxies_.size(); ++i) {
         Proxy& p = proxies_[i];
         const bool reshaped = p.written ? !(p.shape == p.lastShape) : p.shapeNaN;
-        p.dirty = allDirty_ || !p.tested || p.layer != p.lastLayer || p.trigger != p.lastTrigger || reshaped;
+        // Once moved, a collider counts as one that moves for as long as it is in physics.
+        if (p.tested && reshaped && !p.mobile) p.moved = p.mobile = true;
+        p.dirty = allDirty_ || !p.tested || p.layer != p.lastLayer || p.trigger != p.lastTrigger ||
+                  p.mobile != p.lastMobile || reshaped;
         if (p.dirty) dirtyProxies_.push_back(int(i));
         if (!rebuild && (p.dirty || p.written)) {
             SweepItem& item = sweepItems_[std::size_t(p.sweepPos)];
@@ -433,6 +452,7 @@ void Physics::findTriggerPairs() {
         p.written = false;
         p.lastLayer = p.layer;
         p.lastTrigger = p.trigger;
+        p.lastMobile = p.mobile;
         p.tested = true;
     }
     if (rebuild) {

@@ -8,7 +8,9 @@
 //   1. dynamic bodies integrate: gravity, added forces, drag; then move and turn
 //   2. dynamic bodies are pushed out of solid colliders and out of each other (a few passes)
 //   3. trigger pairs are found: a trigger against any collider or trigger, layers permitting, never two
-//      colliders of one object or of one body. Only pairs where one side changed since the last step
+//      colliders of one object or of one body, and never two that cannot move by themselves: one side
+//      must be on a body, a character mover or an agent (a zone, a pad and a money note flown by a
+//      tween never meet). Only pairs where one side changed since the last step
 //      (moved, turned, resized, changed layer or trigger flag, or is new) are tested again; a pair of
 //      unchanged colliders keeps its state, so a still pair that overlaps stays reported. The search
 //      sweeps along x from the changed colliders only, and the still pairs are taken over from the
@@ -117,6 +119,9 @@ private:
         int layer = 0, lastLayer = 0;
         int sweepPos = 0;             // its entry in sweepItems_ (while sweepDirty_ is false)
         bool mover = false;           // a CharacterMover, never a trigger (fixed by its type)
+        bool agent = false;           // on an agent's object or below it (read when the hierarchy changes)
+        bool moved = false;           // its shape changed after its first search
+        bool mobile = false, lastMobile = false;  // on a body, a mover or an agent, or moved: it can set a trigger off
         bool trigger = false, lastTrigger = false;
         bool tested = false;    // it took part in a pair search
         bool dirty = true;
@@ -193,6 +198,7 @@ private:
         std::uint32_t layerBit, layerMask;  // 1 << layer, and the layers it collides with
         int proxy;
         bool trigger;
+        bool mobile;
     };
     std::vector<SweepItem> sweepItems_;
     std::size_t nanKeys_ = 0;           // sweep entries whose min x is NaN (they break the sorted order)

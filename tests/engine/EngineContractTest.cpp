@@ -7,6 +7,7 @@
 #include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
+#include "engine/Rigidbody.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
 
@@ -134,6 +135,7 @@ TEST(PhysicsTrigger, AStillPairIsNotTestedAgainButStaysEveryStep) {
     ContactCount& seen = zone.add<ContactCount>();
     Object& block = w.create("block");
     block.add<BoxCollider>().size = Vec3(1);
+    block.add<Rigidbody>().isKinematic = true;  // at rest, but a body
     block.setPosition(Vec3(0.5f, 0, 0));
     engine.runFrame(0.02f);
     EXPECT_EQ(seen.enters, 1);
@@ -145,6 +147,33 @@ TEST(PhysicsTrigger, AStillPairIsNotTestedAgainButStaysEveryStep) {
     engine.runFrame(0.02f);
     EXPECT_EQ(seen.stays, 101);
     EXPECT_EQ(engine.physics().shapeTestCount(), testsAfterFirst + 1);
+}
+
+// A pad under a zone, a zone over a zone: colliders that never move never trigger, however long they
+// overlap, until one of them moves.
+TEST(PhysicsTrigger, CollidersThatNeverMoveNeverMeetUntilOneMoves) {
+    Engine engine{EngineConfig{}};
+    World& w = engine.world();
+    Object& zone = w.create("zone");
+    auto& trigger = zone.add<BoxCollider>();
+    trigger.isTrigger = true;
+    trigger.size = Vec3(2);
+    ContactCount& seen = zone.add<ContactCount>();
+    Object& pad = w.create("pad");
+    pad.add<BoxCollider>().size = Vec3(1);
+    Object& other = w.create("other zone");
+    auto& otherTrigger = other.add<BoxCollider>();
+    otherTrigger.isTrigger = true;
+    otherTrigger.size = Vec3(3);
+    frames(engine, 100, 0.02f);
+    EXPECT_EQ(seen.enters + seen.stays, 0);
+    EXPECT_EQ(engine.physics().triggerContactCount(), 0u);
+    pad.setPosition(Vec3(0.1f, 0, 0));
+    engine.runFrame(0.02f);
+    EXPECT_EQ(seen.enters, 1);
+    EXPECT_EQ(engine.physics().triggerContactCount(), 2u);  // the pad with each zone; the two zones never meet
+    frames(engine, 10, 0.02f);
+    EXPECT_EQ(seen.stays, 10);  // it stopped, but once moved it counts as one that moves
 }
 
 // How a waiting routine's object goes.

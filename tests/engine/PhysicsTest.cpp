@@ -85,6 +85,13 @@ struct PhysicsWorld {
         c.isTrigger = trigger;
         return o;
     }
+    // A box on a kinematic body that stands still: still, yet one that can set a trigger off (two
+    // colliders that never move never meet).
+    Object& crate(const std::string& name, Vec3 pos, Vec3 size) {
+        Object& o = box(name, pos, size);
+        o.add<Rigidbody>().isKinematic = true;
+        return o;
+    }
     // A gravity-free sphere body moving at `velocity`.
     Object& ball(const std::string& name, Vec3 pos, Vec3 velocity, float radius = 0.25f) {
         Object& o = world.create(name);
@@ -129,7 +136,7 @@ TEST(PhysicsTrigger, StillOverlappingPairKeepsStayingAtSixtyFramesASecond) {
     PhysicsWorld w;
     Object& zone = w.box("zone", Vec3(0), Vec3(4), true);
     auto& log = zone.add<ContactLog>();
-    w.box("crate", Vec3(0.5f, 0, 0), Vec3(1));  // static, never moves
+    w.crate("crate", Vec3(0.5f, 0, 0), Vec3(1));  // a body at rest
     for (int i = 0; i < 60; ++i) w.engine.runFrame(1 / 60.f);
     // One second at 60 frames is 50 physics steps: one enter, 49 stays.
     EXPECT_EQ(log.enters, 1);
@@ -150,7 +157,7 @@ class PhysicsTriggerSilentEnd : public ::testing::TestWithParam<SilentEnd> {};
 TEST_P(PhysicsTriggerSilentEnd, EndsTheContactWithoutALeaveAndComingBackGivesAFreshEnter) {
     PhysicsWorld w;
     Object& zone = w.box("zone", Vec3(0), Vec3(2), true);
-    Object& crate = w.box("crate", Vec3(0), Vec3(0.5f));
+    Object& crate = w.crate("crate", Vec3(0), Vec3(0.5f));
     auto& log = crate.add<ContactLog>();
     w.steps(3);
     EXPECT_EQ(log.enters, 1);
@@ -187,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PhysicsTrigger, CallbacksReachDisabledComponents) {
     PhysicsWorld w;
     w.box("zone", Vec3(0), Vec3(2), true);
-    Object& crate = w.box("crate", Vec3(0), Vec3(0.5f));
+    Object& crate = w.crate("crate", Vec3(0), Vec3(0.5f));
     auto& log = crate.add<ContactLog>();
     log.setEnabled(false);
     w.steps(2);
@@ -228,6 +235,7 @@ TEST(PhysicsTrigger, ChildColliderWithoutABodyReportsOnlyToItsOwnObject) {
     Object& child = w.world.create("child", &parent);
     child.add<SphereCollider>();
     auto& childLog = child.add<ContactLog>();
+    w.steps(1);
     parent.setPosition(Vec3(0));
     w.steps(1);
     EXPECT_EQ(childLog.enters, 1);
@@ -238,7 +246,7 @@ TEST(PhysicsTrigger, LayerMatrixFiltersPairsAndAChangeAppliesToStillColliders) {
     PhysicsWorld w;
     Object& zone = w.box("zone", Vec3(0), Vec3(2), true);
     zone.layer = 3;
-    Object& crate = w.box("crate", Vec3(0), Vec3(0.5f));
+    Object& crate = w.crate("crate", Vec3(0), Vec3(0.5f));
     crate.layer = 5;
     auto& log = crate.add<ContactLog>();
     w.physics.setLayerCollision(5, 3, false);
@@ -292,13 +300,15 @@ TEST(PhysicsTrigger, ACallbackMayDeactivateTheOtherSideWhoseCallbackIsThenSkippe
     PhysicsWorld w;
     Object& zone = w.box("zone", Vec3(0), Vec3(2), true);  // registered first: its side is called first
     auto& zoneLog = zone.add<ContactLog>();
-    Object& crate = w.box("crate", Vec3(0), Vec3(0.5f));
+    Object& crate = w.crate("crate", Vec3(0), Vec3(0.5f));
     auto& crateLog = crate.add<ContactLog>();
     Collider* spawned = nullptr;
     zoneLog.whenEntered = [&](Collider& other) {
         if (spawned) return;
         other.object().setActive(false);
-        spawned = &other.world().create("spawned").add<SphereCollider>();
+        Object& thing = other.world().create("spawned");
+        thing.add<Rigidbody>().isKinematic = true;
+        spawned = &thing.add<SphereCollider>();
         spawned->isTrigger = true;
     };
     w.steps(3);
@@ -706,7 +716,7 @@ TEST(PhysicsComponents, CopiesKeepFieldsAndJoinPhysicsAndTheRegistryKnowsTheName
 TEST(PhysicsTrigger, ClearForgetsContactsSoOverlapsEnterAgain) {
     PhysicsWorld w;
     w.box("zone", Vec3(0), Vec3(2), true);
-    Object& crate = w.box("crate", Vec3(0), Vec3(0.5f));
+    Object& crate = w.crate("crate", Vec3(0), Vec3(0.5f));
     auto& log = crate.add<ContactLog>();
     w.steps(2);
     w.physics.clear();
@@ -733,11 +743,11 @@ TEST(PhysicsComponents, EngineShutdownWithPersistentCollidersInContact) {
 TEST(PhysicsComponents, DestroyingAnObjectEndsItsContactsSilently) {
     PhysicsWorld w;
     w.box("zone", Vec3(0), Vec3(2), true);
-    Object& crate = w.box("crate", Vec3(0), Vec3(0.5f));
+    Object& crate = w.crate("crate", Vec3(0), Vec3(0.5f));
     Object& zone2 = w.box("zone2", Vec3(0), Vec3(3), true);
     auto& zoneLog = zone2.add<ContactLog>();
     w.steps(2);
-    EXPECT_EQ(zoneLog.enters, 2);  // the crate and the first zone
+    EXPECT_EQ(zoneLog.enters, 1);  // the crate: two zones that never move never meet
     w.world.destroy(&crate);
     w.steps(2);
     EXPECT_EQ(zoneLog.exits, 0);
@@ -805,7 +815,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PhysicsTrigger, AColliderMovedAndMovedBackBetweenStepsKeepsItsContact) {
     PhysicsWorld w;
     w.box("zone", Vec3(0), Vec3(2), true);
-    Object& crate = w.box("crate", Vec3(0.5f, 0, 0), Vec3(0.5f));
+    Object& crate = w.crate("crate", Vec3(0.5f, 0, 0), Vec3(0.5f));
     auto& log = crate.add<ContactLog>();
     w.steps(2);
     ASSERT_EQ(log.enters, 1);
@@ -834,8 +844,10 @@ TEST(PhysicsTrigger, StillPairsKeepStayingWhileOthersMoveAndEndWhenTheyBecomeOne
     zoneBox.isTrigger = true;
     auto& log = zone.add<ContactLog>();
     Object& crate = w.world.create("crate", &holder);
-    crate.setLocalPosition(Vec3(0.5f, 0, 0));
+    crate.setLocalPosition(Vec3(0.5f, 5, 0));
     crate.add<BoxCollider>().size = Vec3(0.5f);
+    w.steps(1);
+    crate.setLocalPosition(Vec3(0.5f, 0, 0));  // moved into the zone: it counts as one that moves
     // A ball crossing the zone on the far side keeps the search busy around the still pair.
     w.ball("ball", Vec3(-3, 0, 0.5f), Vec3(5, 0, 0));
     w.steps(50);

@@ -12,6 +12,7 @@
 
 #include "engine/Animator.h"
 #include "engine/BoxCollider.h"
+#include "engine/Collision.h"
 #include "engine/Engine.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Object.h"
@@ -35,8 +36,9 @@
 
 namespace prodtest {
 
-// The player's zone handling for the production zones, reduced to what these tests need.
-class ZoneUser : public eng::ComponentOf<ZoneUser> {
+// The player's zone handling for the production zones, reduced to what these tests need. The bearer
+// walks as the player does (an agent, for physics), so the still zones meet it wherever it is put.
+class ZoneUser : public eng::ComponentOf<ZoneUser>, public eng::AgentMarker {
 public:
     bool standingStill = true;
     fp::PlayerInventory* inv() const { return get<fp::PlayerInventory>(); }
