@@ -3,8 +3,11 @@
 //
 // One iteration is one frame of 1/60 s; a run is ten minutes of game time from the moment the level
 // scene is up (the first scene and the scene load are set-up, outside the timing). Counters:
-//   game_s_per_wall_s  game seconds played per wall-clock second (target >= 2000)
-//   allocs_per_frame   heap allocations per frame over the run (informative: the game plays on)
+//   game_s_per_wall_s  game seconds played per wall second, by the wall clock (steady_clock) over the
+//                      timed frames (target >= 2000)
+//   allocs_per_frame   heap allocations per frame over the run, every allocator counted (informative:
+//                      the game plays on)
+//   sqlite_allocs      of those, SQLite's: the store commits each frame's writes (purchases, the wallet)
 //   groups_served      customer groups the bot served in the run
 #include <benchmark/benchmark.h>
 
@@ -27,6 +30,7 @@
 #include "frame/GameManager.h"
 
 #include "bench/CountingAllocator.h"
+#include "bench/WallClock.h"
 
 namespace {
 
@@ -73,15 +77,22 @@ void BM_AutopilotLevelOne(benchmark::State& state) {
         state.SkipWithError("level scene 1 did not start");
         return;
     }
-    const long long before = gAllocations.load();
+    if (!benchalloc::sqliteCounted) {
+        state.SkipWithError("SQLite started before its allocator could be counted");
+        return;
+    }
+    const long long before = gAllocations.load(), sqliteBefore = gSqliteAllocations.load();
+    const auto start = benchclock::Clock::now();
     for (auto _ : state) run.frame();
+    const double wall = benchclock::secondsSince(start);
     const long long allocations = gAllocations.load() - before;
-    state.counters["game_s_per_wall_s"] =
-        benchmark::Counter(double(state.iterations()) * app::HeadlessRunner::kFrameSeconds, benchmark::Counter::kIsRate);
-    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+    const double frames = double(state.iterations());
+    state.counters["game_s_per_wall_s"] = wall > 0 ? frames * app::HeadlessRunner::kFrameSeconds / wall : 0.0;
+    state.counters["allocs_per_frame"] = double(allocations) / frames;
+    state.counters["sqlite_allocs"] = double(gSqliteAllocations.load() - sqliteBefore);
     state.counters["groups_served"] = fp::GameManager::gm ? double(fp::GameManager::gm->consumerCounter) : 0.0;
 }
-BENCHMARK(BM_AutopilotLevelOne)->Iterations(kFramesPerRun)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AutopilotLevelOne)->Iterations(kFramesPerRun)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -10,15 +10,15 @@
 // back or forth by kShuffleStep units and lets the slide manager re-sort its queue, so groups keep
 // walking to their spots (the game's own re-sort, as when a head group leaves).
 //
-// One iteration is one frame of 1/60 s. Each frame is timed whole (game, physics, navigation,
-// tweens: Engine::runFrame), then Detour's own crowd step for the same agents is timed alone
-// (NavCrowd::updateRaw with the same step, which moves them once more). That step takes the crowd as
-// plain Detour keeps one, every agent in its walking state; the frame's own step leaves standing agents
-// out of it, which is most of why the frame can cost less than the plain step. Counters:
+// One iteration is one frame of 1/60 s. Each frame is timed whole by the wall clock (game, physics,
+// navigation, tweens: Engine::runFrame), and inside it the Detour crowd step that frame takes
+// (dtCrowd::update inside NavCrowd::update, through the crowd's step probe): the same agents with the
+// same targets, so the ratio is what the whole frame costs over its own Detour step. Counters:
 //   frame_us         whole frame, microseconds
-//   raw_crowd_us     plain Detour's dtCrowd::update for the same agents, microseconds
-//   ratio            frame_us / raw_crowd_us (target <= 1.5)
-//   allocs_per_frame heap allocations inside the frames (ours and Detour's; target 0)
+//   detour_step_us   the frame's own dtCrowd::update, microseconds
+//   ratio            frame_us / detour_step_us
+//   walking          agents walking at the end of a frame, on average
+//   allocs_per_frame heap allocations inside the frames, every allocator counted (target 0)
 //   agents           agents in the crowd
 #include <DetourAlloc.h>
 #include <benchmark/benchmark.h>
@@ -44,6 +44,7 @@
 #include "customers/ConsumerManager.h"
 #include "customers/SlideManager.h"
 #include "engine/Engine.h"
+#include "engine/NavAgent.h"
 #include "engine/NavSystem.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
@@ -51,6 +52,7 @@
 #include "frame/GameManager.h"
 
 #include "bench/CountingAllocator.h"
+#include "bench/WallClock.h"
 
 namespace {
 
@@ -86,7 +88,10 @@ bool widenLevelOne(const fs::path& from, const fs::path& to, std::string* error)
         if (name == "SlideManager") manager = *it;
         if (name == "GameManager")
             for (auto& c : (*it)["components"])
-                if (c.value("type", "") == "ConsumerManager") c["spawnDelay"] = 0.1;
+                if (c.value("type", "") == "ConsumerManager") {
+                    c["spawnDelay"] = 0.1;
+                    c["enabled"] = true;  // in the shipped scene the first pump bought starts the spawner
+                }
         ++it;
     }
     if (manager.is_null()) {
@@ -151,6 +156,11 @@ struct Crowd200 {
         for (auto* m : managers()) m->consumerInputCapacity = kQueueGroups;
         // Spawn until the crowd is full, then close the queues.
         while (frames < 60 * 120 && crowd().agentCount() < kCustomers) frame();
+        if (crowd().agentCount() < kCustomers) {
+            error = "only " + std::to_string(crowd().agentCount()) + " customers came in two minutes";
+            session.reset();
+            return;
+        }
         for (auto* m : managers()) m->consumerInputCapacity = static_cast<int>(m->consumers.size());
         // Until the last ones have reached their queues and the head groups their slides (each
         // arrival shows a wish bubble, activating objects for the first time), with the queue moves
@@ -175,6 +185,11 @@ struct Crowd200 {
         ++frames;
         engine().runFrame(static_cast<float>(kFrame));
     }
+    int walking() {
+        int k = 0;
+        for (eng::NavAgent* a : engine().world().findObjectsOfType<eng::NavAgent>()) k += a->hasPath();
+        return k;
+    }
     // Every queue's waiting point steps back or forth, and its groups walk to their new spots.
     void shuffle(bool forth) {
         for (fp::SlideManager* m : managers()) {
@@ -192,10 +207,11 @@ void BM_CustomersWalkingAndQueueing(benchmark::State& state) {
         state.SkipWithError(park.error.c_str());
         return;
     }
-    using Clock = std::chrono::steady_clock;
     const int shuffleFrames = static_cast<int>(kShuffleSeconds * 60);
-    double frameSeconds = 0, rawSeconds = 0;
-    long long allocations = 0;
+    benchclock::DetourStepTimer detour;
+    detour.attach(park.crowd());
+    double frameSeconds = 0;
+    long long allocations = 0, walking = 0;
     long long n = 0;
     bool forth = true;
     for (auto _ : state) {
@@ -204,22 +220,21 @@ void BM_CustomersWalkingAndQueueing(benchmark::State& state) {
             forth = !forth;
         }
         const long long before = gAllocations.load(std::memory_order_relaxed);
-        const auto t0 = Clock::now();
+        const auto start = benchclock::Clock::now();
         park.frame();
-        const auto t1 = Clock::now();
+        const double whole = benchclock::secondsSince(start);
         allocations += gAllocations.load(std::memory_order_relaxed) - before;
-        park.crowd().updateRaw(static_cast<float>(kFrame));
-        const auto t2 = Clock::now();
-        const double whole = std::chrono::duration<double>(t1 - t0).count();
         frameSeconds += whole;
-        rawSeconds += std::chrono::duration<double>(t2 - t1).count();
         state.SetIterationTime(whole);
+        walking += park.walking();
         ++n;
     }
+    benchclock::DetourStepTimer::detach(park.crowd());
     if (n == 0) return;
     state.counters["frame_us"] = frameSeconds / double(n) * 1e6;
-    state.counters["raw_crowd_us"] = rawSeconds / double(n) * 1e6;
-    state.counters["ratio"] = rawSeconds > 0 ? frameSeconds / rawSeconds : 0.0;
+    state.counters["detour_step_us"] = detour.seconds / double(n) * 1e6;
+    state.counters["ratio"] = detour.seconds > 0 ? frameSeconds / detour.seconds : 0.0;
+    state.counters["walking"] = double(walking) / double(n);
     state.counters["allocs_per_frame"] = double(allocations) / double(n);
     state.counters["agents"] = park.crowd().agentCount();
 }

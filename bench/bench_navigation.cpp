@@ -1,8 +1,15 @@
 // Navigation cost on a park-sized ground: building the mesh, planning a walk, and one crowd frame of
-// 200 agents walking to random destinations, through NavCrowd and through Detour's own crowd step alone.
+// 200 agents walking to random destinations.
 //
-// Counters: "allocs/frame" is the number of heap allocations (ours and Detour's) per crowd frame; steady
-// state is 0.
+// BM_NavCrowdUpdate times each NavCrowd::update whole by the wall clock, and inside it the Detour crowd
+// step that frame takes (dtCrowd::update, through the crowd's step probe): the same agents, the same
+// targets, the same step, so the ratio is what NavCrowd costs on top of Detour. Every agent walks:
+// one that arrived gets a new destination between frames (outside the timing). Counters:
+//   frame_us        NavCrowd::update, microseconds (the Time column too)
+//   detour_step_us  the dtCrowd::update inside it, microseconds
+//   ratio           frame_us / detour_step_us (target <= 1.3)
+//   walking         agents walking when the frame began, on average
+//   allocs/frame    heap allocations per crowd frame, every allocator counted; steady state is 0
 #include "engine/NavCrowd.h"
 #include "engine/NavMesh.h"
 
@@ -18,6 +25,7 @@
 #include <vector>
 
 #include "bench/CountingAllocator.h"
+#include "bench/WallClock.h"
 
 namespace {
 
@@ -73,13 +81,14 @@ struct Walkers {
         }
     }
 
-    // New destinations for agents that arrived (or, under the raw step, came close).
-    void retarget(bool raw) {
+    // New destinations for agents that arrived.
+    int retarget() {
+        int walking = 0;
         for (const int id : ids) {
-            const bool done = raw ? glm::distance(crowd.position(id), crowd.destination(id)) < 1.0f
-                                  : !crowd.hasPath(id);
-            if (done) crowd.setDestination(id, points.next());
+            if (!crowd.hasPath(id)) crowd.setDestination(id, points.next());
+            walking += crowd.hasPath(id);
         }
+        return walking;
     }
 };
 
@@ -103,31 +112,37 @@ void BM_NavCrowdSetDestination(benchmark::State& state) {
 }
 BENCHMARK(BM_NavCrowdSetDestination)->Unit(benchmark::kMicrosecond);
 
-void crowdFrame(benchmark::State& state, bool raw) {
+void BM_NavCrowdUpdate(benchmark::State& state) {
     Walkers w;
     // Two seconds to reach steady state (corridors, neighbour lists, path queue).
     for (int i = 0; i < 120; ++i) {
-        raw ? w.crowd.updateRaw(kFrame) : w.crowd.update(kFrame);
-        w.retarget(raw);
+        w.crowd.update(kFrame);
+        w.retarget();
     }
-    std::int64_t allocations = 0;
+    benchclock::DetourStepTimer detour;
+    detour.attach(w.crowd);
+    double frameSeconds = 0;
+    long long allocations = 0, walking = w.retarget();
     for (auto _ : state) {
-        const std::int64_t before = gAllocations.load(std::memory_order_relaxed);
-        raw ? w.crowd.updateRaw(kFrame) : w.crowd.update(kFrame);
+        const long long before = gAllocations.load(std::memory_order_relaxed);
+        const auto start = benchclock::Clock::now();
+        w.crowd.update(kFrame);
+        const double seconds = benchclock::secondsSince(start);
         allocations += gAllocations.load(std::memory_order_relaxed) - before;
-        state.PauseTiming();
-        w.retarget(raw);
-        state.ResumeTiming();
+        frameSeconds += seconds;
+        state.SetIterationTime(seconds);
+        walking += w.retarget();
     }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    benchclock::DetourStepTimer::detach(w.crowd);
+    const double n = double(state.iterations());
+    state.counters["frame_us"] = frameSeconds / n * 1e6;
+    state.counters["detour_step_us"] = detour.seconds / n * 1e6;
+    state.counters["ratio"] = detour.seconds > 0 ? frameSeconds / detour.seconds : 0.0;
+    state.counters["walking"] = double(walking) / (n + 1);
+    state.counters["allocs/frame"] = double(allocations) / n;
     state.counters["agents"] = kAgents;
 }
-
-void BM_NavCrowdUpdate(benchmark::State& state) { crowdFrame(state, false); }
-void BM_DetourCrowdUpdateRaw(benchmark::State& state) { crowdFrame(state, true); }
-BENCHMARK(BM_NavCrowdUpdate)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DetourCrowdUpdateRaw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavCrowdUpdate)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

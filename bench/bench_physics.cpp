@@ -15,17 +15,7 @@
 #include "engine/Rigidbody.h"
 #include "engine/World.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/CountingAllocator.h"
 
 namespace {
 
@@ -82,16 +72,19 @@ void BM_PhysicsStep(benchmark::State& state) {
         physics.step(0.02f);
     }
     long steps = 0;
-    const long before = gAllocations.load();
+    long long allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         park.walk(frame++);
         state.ResumeTiming();
+        // Only the step's own allocations (the benchmark library allocates once as its loop starts or ends).
+        const long long before = gAllocations.load();
         physics.step(0.02f);
+        allocations += gAllocations.load() - before;
         ++steps;
     }
     state.counters["colliders"] = double(physics.colliders().size());
-    state.counters["allocs_per_step"] = double(gAllocations.load() - before) / double(steps);
+    state.counters["allocs_per_step"] = double(allocations) / double(steps);
 }
 BENCHMARK(BM_PhysicsStep)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
 

@@ -3,7 +3,8 @@
 //
 //   set-up    a park of N items (boxes, floats, customers with labels) and a HUD canvas
 //   loop      drawFrame (world, shadows, labels, UI) and glFinish, allocations counted
-//   tear-down counters: draw calls, triangles, allocations per frame (an error if any)
+//   tear-down counters: draw calls, triangles, allocations per frame, every allocator counted (an
+//             error if the renderer's own code made any: only the GL driver's malloc calls may show)
 //
 // Run: SDL_VIDEODRIVER=offscreen build/.../bench_renderer
 #include <benchmark/benchmark.h>
@@ -31,24 +32,7 @@
 #include "engine/UIText.h"
 #include "engine/World.h"
 
-// ---- a counting allocator: every operator new of the process goes through here ----
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "bench/CountingAllocator.h"
 
 namespace {
 
@@ -145,20 +129,25 @@ void BM_RendererFrame(benchmark::State& state) {
     }
     desk::RenderStats stats;
     const desk::GlFunctions& gl = app.context().gl();
-    long allocations = 0;
+    benchalloc::Counts allocations;
     for (auto _ : state) {
         stats.reset();
-        const long before = gAllocations.load();
+        const benchalloc::Counts before = benchalloc::Counts::now();
         app.drawFrame(stats);
-        allocations += gAllocations.load() - before;
+        allocations += benchalloc::Counts::now() - before;
         gl.Finish();
     }
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["instances"] = stats.meshInstances;
+    // Every allocation, and of those the ones made by C code calling malloc (with no C library of
+    // ours in the draw, that is the GL driver: Mesa's software rasterizer allocates every frame).
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-    if (allocations > 0) state.SkipWithError("the renderer allocated on the heap during steady frames");
+        benchmark::Counter(static_cast<double>(allocations.total), benchmark::Counter::kAvgIterations);
+    state.counters["malloc_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations.malloced), benchmark::Counter::kAvgIterations);
+    if (allocations.total > allocations.malloced)
+        state.SkipWithError("the renderer allocated on the heap during steady frames");
 }
 BENCHMARK(BM_RendererFrame)->Arg(50)->Arg(400)->Arg(1500)->Unit(benchmark::kMillisecond);
 

@@ -10,30 +10,7 @@
 #include "engine/Tween.h"
 #include "engine/World.h"
 
-// ---- allocation counter: every operator new in the process goes through here ----
-static std::size_t g_allocations = 0;
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return ::operator new(n); }
-void* operator new(std::size_t n, std::align_val_t a) {
-    ++g_allocations;
-    const std::size_t align = static_cast<std::size_t>(a);
-    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n, std::align_val_t a) { return ::operator new(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#include "bench/CountingAllocator.h"
 
 namespace {
 
@@ -45,14 +22,14 @@ template <class SetUp>
 void runUpdates(benchmark::State& state, SetUp setUp) {
     eng::Engine engine{eng::EngineConfig{}};
     eng::TweenManager& tweens = engine.tweens();
-    const std::size_t atSetUp = g_allocations;
+    const long long atSetUp = gAllocations.load();
     setUp(engine, tweens);
     tweens.update(kFrame, kFrame);  // every tween has started: the steady state
-    state.counters["allocs_setup"] = static_cast<double>(g_allocations - atSetUp);  // shows the counter counts
+    state.counters["allocs_setup"] = static_cast<double>(gAllocations.load() - atSetUp);  // shows the counter counts
 
-    const std::size_t before = g_allocations;
+    const long long before = gAllocations.load();
     for (auto _ : state) tweens.update(kFrame, kFrame);
-    const std::size_t allocations = g_allocations - before;
+    const long long allocations = gAllocations.load() - before;
 
     state.counters["tweens"] = static_cast<double>(tweens.runningCount());
     state.counters["allocs_per_update"] =

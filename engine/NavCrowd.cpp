@@ -216,10 +216,14 @@ void NavCrowd::pushParams(const Agent& a) {
     crowd_->updateAgentParameters(a.crowdIndex, &params);
 }
 
-int NavCrowd::addAgent(glm::vec3 position, const NavAgentParams& params) {
-    if (!ready()) return kNoAgent;
+int NavCrowd::addAgent(glm::vec3 position, const NavAgentParams& params, std::string* error) {
+    const auto fail = [&](const std::string& why) {
+        if (error) *error = "navigation crowd: " + why;
+        return kNoAgent;
+    };
+    if (!ready()) return fail("not ready: no agent can join before init on a built mesh");
     const auto it = std::find_if(agents_.begin(), agents_.end(), [](const Agent& a) { return !a.used; });
-    if (it == agents_.end()) return kNoAgent;
+    if (it == agents_.end()) return fail("full: it holds at most " + std::to_string(maxAgents()) + " agents");
     const int slot = static_cast<int>(it - agents_.begin());
     Agent& a = *it;
     const std::uint16_t generation = static_cast<std::uint16_t>(a.generation % 0x7fff + 1);
@@ -236,7 +240,7 @@ int NavCrowd::addAgent(glm::vec3 position, const NavAgentParams& params) {
     join(a, slot);
     if (a.crowdIndex < 0) {
         a.used = false;
-        return kNoAgent;
+        return fail("Detour could not take the agent");
     }
     ++count_;
     return (a.generation << 16) | slot;
@@ -525,18 +529,6 @@ glm::vec3 NavCrowd::velocity(int id) const {
 
 // --- Stepping --------------------------------------------------------------------------------------------
 
-void NavCrowd::updateRaw(float dt) {
-    if (!ready() || !(dt > 0.0f)) return;
-    // As plain Detour keeps a crowd: standing agents too in its walking state, each stepped in full.
-    for (const int i : active_)
-        if (dtCrowdAgent* ag = crowd_->getEditableAgent(i); ag->state == DT_CROWDAGENT_STATE_INVALID)
-            ag->state = DT_CROWDAGENT_STATE_WALKING;
-    crowd_->update(dt, nullptr);
-    for (const int i : active_)
-        if (const Agent& a = agents_[static_cast<size_t>(slotOfCrowd_[static_cast<size_t>(i)])]; !a.walking)
-            park(*crowd_->getEditableAgent(i));
-}
-
 void NavCrowd::update(float dt) {
     if (!ready() || !(dt > 0.0f)) return;
     // With every agent parked Detour's step would only rebuild its neighbour grid, which the next
@@ -549,7 +541,9 @@ void NavCrowd::update(float dt) {
             const dtCrowdAgent* ag = crowd_->getAgent(i);
             before_[static_cast<size_t>(i)] = {vec(ag->npos), vec(ag->vel)};
         }
+        if (probe_) probe_(probeContext_, false);
         crowd_->update(dt, nullptr);
+        if (probe_) probe_(probeContext_, true);
         applyPriorities(dt);
     }
 

@@ -75,9 +75,11 @@ public:
     int maxAgents() const { return static_cast<int>(agents_.size()); }
     int agentCount() const { return count_; }
 
-    // Adds an enabled agent at the navigable point nearest `position`; kNoAgent when full or not ready.
-    // Enabling or adding may grow the Detour crowd (which allocates); stepping never does.
-    int addAgent(glm::vec3 position, const NavAgentParams& params = {});
+    // Adds an enabled agent at the navigable point nearest `position`. kNoAgent, with the reason in
+    // `error`, when the crowd is not ready or already holds maxAgents(): asking for more than init
+    // asked for is the caller's mistake, never a silent cap. Enabling or adding may grow the Detour
+    // crowd (which allocates); stepping never does.
+    int addAgent(glm::vec3 position, const NavAgentParams& params = {}, std::string* error = nullptr);
     bool removeAgent(int id);
     bool contains(int id) const;
 
@@ -110,9 +112,13 @@ public:
 
     // Advances every enabled agent by `dt` seconds of game time (nothing when dt <= 0). Allocates nothing.
     void update(float dt);
-    // Only Detour's own crowd step, as plain Detour would take it (standing agents stepped like walkers),
-    // without arrivals or priorities: the baseline for benchmarks. Moves the agents once more.
-    void updateRaw(float dt);
+    // For benchmarks: called just before (`after` false) and just after (true) the Detour crowd step
+    // that update() takes, so that the step can be timed inside the very frame that takes it.
+    using StepProbe = void (*)(void* context, bool after);
+    void setDetourStepProbe(StepProbe probe, void* context) {
+        probe_ = probe;
+        probeContext_ = context;
+    }
 
     static int clampPriority(int priority);  // to 0..99
 
@@ -181,6 +187,8 @@ private:
     std::vector<Before> before_;             // Detour agent index -> state before this step
     std::unique_ptr<Scratch> scratch_;       // path buffers sized once, so that steps allocate nothing
     int count_ = 0;
+    StepProbe probe_ = nullptr;
+    void* probeContext_ = nullptr;
 };
 
 }  // namespace eng

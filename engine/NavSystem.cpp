@@ -185,6 +185,7 @@ void NavSystem::clear() {
     agents_.clear();
     mesh_.clear();  // the crowd is re-initialised by the next build before any use
     triedBuild_ = false;
+    fullReported_ = false;
 }
 
 int NavSystem::join(NavAgent& agent) {
@@ -199,8 +200,15 @@ int NavSystem::join(NavAgent& agent) {
     p.acceleration = agent.acceleration;
     p.stoppingDistance = agent.stoppingDistance;
     p.avoidancePriority = NavCrowd::clampPriority(agent.avoidancePriority);
-    agent.id_ = crowd_.addAgent(agent.object().position(), p);
-    if (!agent.id_) return 0;
+    std::string why;
+    agent.id_ = crowd_.addAgent(agent.object().position(), p, &why);
+    if (!agent.id_) {
+        // More walkers than the scene's crowd was made for: the scene must ask for more.
+        error_ = why + "; \"" + agent.object().name + "\" stays off the mesh (a NavSurface's maxAgents sizes the crowd)";
+        if (!fullReported_) std::fprintf(stderr, "navigation: %s\n", error_.c_str());
+        fullReported_ = true;
+        return 0;
+    }
     agent.placed_ = crowd_.position(agent.id_);
     agent.object().setPosition(agent.placed_);
     agents_.push_back(&agent);

@@ -42,7 +42,9 @@ public:
     NavCrowd& crowd() { return crowd_; }
     const std::string& lastError() const { return error_; }
 
-    // Agents join while enabled on an active object; returns the crowd id (0 when there is no mesh).
+    // Agents join while enabled on an active object; returns the crowd id (0 when there is no mesh, or
+    // when the crowd already holds its most agents: then lastError says so, naming the agent, and the
+    // first such refusal of a scene is printed on standard error).
     int join(NavAgent& agent);
     void leave(NavAgent& agent);
 
@@ -53,6 +55,7 @@ private:
     NavMesh mesh_;
     NavCrowd crowd_;
     bool triedBuild_ = false;
+    bool fullReported_ = false;  // a refused agent was printed since the scene loaded
     std::string error_;
     std::vector<NavAgent*> agents_;
 };

@@ -105,6 +105,32 @@ TEST(NavAgent, TheCrowdHoldsAsManyAgentsAsItsLargestSurfaceAsksAndAFreedPlaceIsT
     EXPECT_NEAR(agents[1]->object().position().z, 15, 0.01f);
 }
 
+TEST(NavAgent, AnAgentBeyondTheDefaultCrowdIsRefusedWithAnErrorNamingItAndTheLimitPrintedOnce) {
+    Park p;
+    std::vector<NavAgent*> agents;
+    const auto add = [&](const std::string& name, int k) {
+        Object& o = p.world.create(name);
+        o.setPosition(Vec3(-18.0f + 2.0f * float(k % 18), 0, -18.0f + 2.0f * float(k / 18)));
+        agents.push_back(&o.add<NavAgent>());
+    };
+    for (int k = 0; k < NavSystem::kDefaultMaxAgents; ++k) add("Walker" + std::to_string(k), k);
+    for (const NavAgent* a : agents) ASSERT_TRUE(a->onMesh()) << a->object().name;
+    testing::internal::CaptureStderr();
+    add("OneTooMany", NavSystem::kDefaultMaxAgents);
+    add("TwoTooMany", NavSystem::kDefaultMaxAgents + 1);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(agents[agents.size() - 2]->onMesh());
+    EXPECT_FALSE(agents.back()->onMesh());
+    const std::string& error = p.engine.nav().lastError();
+    EXPECT_NE(error.find("at most 256 agents"), std::string::npos) << error;
+    EXPECT_NE(error.find("\"TwoTooMany\""), std::string::npos) << error;
+    EXPECT_NE(error.find("maxAgents"), std::string::npos) << error;
+    // The first refusal of the scene is printed, not every one after it.
+    EXPECT_NE(printed.find("\"OneTooMany\""), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("\"TwoTooMany\""), std::string::npos) << printed;
+    EXPECT_EQ(p.engine.nav().crowd().agentCount(), NavSystem::kDefaultMaxAgents);
+}
+
 TEST(NavAgent, TheCrowdHoldsTheDefaultNumberOfAgentsWhenNoSurfaceAsks) {
     Park p;
     Object& o = p.world.create("Walker");

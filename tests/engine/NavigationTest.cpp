@@ -372,7 +372,9 @@ TEST_F(NavCrowdTest, StaleIdsAndAFullCrowdAreHarmless) {
     ASSERT_TRUE(small.init(wallMesh(), 2));
     const int a = small.addAgent({-10, 0, 0});
     const int b = small.addAgent({-10, 0, 3});
-    EXPECT_EQ(small.addAgent({-10, 0, 6}), NavCrowd::kNoAgent);
+    std::string full;
+    EXPECT_EQ(small.addAgent({-10, 0, 6}, {}, &full), NavCrowd::kNoAgent);
+    EXPECT_NE(full.find("full: it holds at most 2 agents"), std::string::npos) << full;
     EXPECT_TRUE(small.removeAgent(a));
     EXPECT_FALSE(small.removeAgent(a));
     const int c = small.addAgent({-10, 0, 6});
@@ -392,7 +394,8 @@ TEST_F(NavCrowdTest, StaleIdsAndAFullCrowdAreHarmless) {
     std::string error;
     EXPECT_FALSE(unready.init(empty, 4, 1.0f, &error));
     EXPECT_NE(error.find("not built"), std::string::npos) << error;
-    EXPECT_EQ(unready.addAgent({0, 0, 0}), NavCrowd::kNoAgent);
+    EXPECT_EQ(unready.addAgent({0, 0, 0}, {}, &error), NavCrowd::kNoAgent);
+    EXPECT_NE(error.find("not ready"), std::string::npos) << error;
     unready.update(kStep);
 }
 
