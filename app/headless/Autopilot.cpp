@@ -10,7 +10,11 @@
 #include "attractions/amusement/TicketProducer.h"
 #include "attractions/cannon/CannonController.h"
 #include "attractions/dropslide/DropSlideController.h"
+#include "attractions/dolphinpool/DolphinPoolController.h"
 #include "attractions/pool/PlayerPool.h"
+#include "attractions/poolcar/PoolCarMainManager.h"
+#include "attractions/river/RiverSlideManager.h"
+#include "attractions/whirlwind/WhirlwindManager.h"
 #include "customers/CashRegister.h"
 #include "customers/Consumer.h"
 #include "customers/ConsumerGroup.h"
@@ -429,6 +433,20 @@ void Autopilot::scan(eng::Engine& engine) {
     ticketAreas_.clear();
     ticketStands_.clear();
     ridePiles_.clear();
+    standPays_.clear();
+    {
+        // What a ride pays per rider, by its ticket stand (every ride takes 5 tickets a rider).
+        eng::World& w = engine.world();
+        auto add = [this](const fp::TicketControlPoint* stand, int reward) {
+            if (stand) standPays_.emplace_back(stand, reward);
+        };
+        for (const fp::WhirlwindManager* m : w.findObjectsOfType<fp::WhirlwindManager>(true)) add(m->ticketControl.get(), m->reward);
+        for (const fp::DolphinPoolController* m : w.findObjectsOfType<fp::DolphinPoolController>(true))
+            add(m->ticketControlPoint.get(), m->reward);
+        for (const fp::PoolCarMainManager* m : w.findObjectsOfType<fp::PoolCarMainManager>(true)) add(m->ticketControl.get(), m->reward);
+        for (const fp::RiverSlideManager* m : w.findObjectsOfType<fp::RiverSlideManager>(true))
+            add(m->ticketControlPoint.get(), m->reward);
+    }
     pumps_.clear();
     slides_.clear();
     registers_.clear();
@@ -800,20 +818,12 @@ Autopilot::Plan Autopilot::plan(double now) {
         if (best.zone) return best;
     }
 
-    // 4 DeliverTickets: carried tickets to the stand with the fewest (then the nearest) that has room.
-    if (carriedTickets() > 0) {
-        Plan best;
-        int fewest = 0;
-        for (const auto& z : ticketStands_) {
-            const fp::TicketControlPoint* t = standOf(z.get());
-            if (!t || !usable(z) || t->TicketCount() >= t->inputCapacity) continue;
-            if (!best.zone || t->TicketCount() < fewest || (t->TicketCount() == fewest && nearer(z.get(), best.zone.get()))) {
-                fewest = t->TicketCount();
-                best = {Goal::DeliverTickets, kFeed, z.get()};
-            }
-        }
-        if (best.zone) return best;
-    }
+    // 4 DeliverTickets: carried tickets to the stand that needs them most (ticketTarget), once
+    // they fill it or it does not run low (else they are topped up at the dispenser first).
+    int standRoom = 0;
+    eng::Collider* stand = ticketTarget(now, &standRoom);
+    if (const int tickets = carriedTickets(); stand && tickets > 0 && (tickets >= standRoom || standRoom <= kTicketLow))
+        return Plan{Goal::DeliverTickets, kFeed, stand};
 
     // 4 FeedPump: carried boxes to the pump input with the most room (then the nearest).
     if (have[fp::Types::BOX] > 0) {
@@ -906,6 +916,18 @@ Autopilot::Plan Autopilot::plan(double now) {
             }
         }
     if (buy.kind != Goal::None) return buy;
+    // The rides' money piles the same way, once they and the wallet pay the next purchase in full:
+    // a round of the piles costs the stands their tickets meanwhile, so it is made once a purchase.
+    if (nextPrice_ > 0) {
+        long long onPiles = 0;
+        Plan best;
+        for (const auto& z : ridePiles_)
+            if (const fp::AmusementParkMoneyZone* m = ridePileOf(z.get()); m && m->currentMoney > 0 && usable(z)) {
+                onPiles += m->PileValue();
+                if (nearer(z.get(), best.zone.get())) best = {Goal::EmptyPile, kBuy, z.get()};
+            }
+        if (best.zone && wallet() + onPiles >= nextPrice_) return best;
+    }
 
     // RidePool: once per scene, a pool that was bought (harmless: the carried stack comes back);
     // again while the level's guide asks for the player's own ride.
@@ -986,34 +1008,28 @@ Autopilot::Plan Autopilot::plan(double now) {
         if (best.zone) return best;
     }
 
-    // 8 EmptyPile: the nearest ride money pile with money on it (tickets are delivered first).
-    if (carriedTickets() == 0) {
+    // 8 FetchTickets: that stand runs low: fetch what fills it, and a few more, taken by its
+    // ride while the player walks there (the rest goes to the next stand).
+    if (stand && standRoom > kTicketLow && carriedTickets() < standRoom) {
+        Plan best;
+        for (const auto& z : ticketAreas_)
+            if (usable(z) && nearer(z.get(), best.zone.get())) best = {Goal::FetchTickets, kFetch, z.get()};
+        if (best.zone) {
+            best.target = standRoom + kTicketWalk;
+            return best;
+        }
+    }
+    // The tickets carried, to that stand all the same (no dispenser to top them up).
+    if (stand && carriedTickets() > 0) return Plan{Goal::DeliverTickets, kFeed, stand};
+
+    // 8 EmptyPile: the stands fed, the nearest ride money pile with money on it.
+    {
         Plan best;
         for (const auto& z : ridePiles_)
             if (const fp::AmusementParkMoneyZone* m = ridePileOf(z.get());
                 m && m->currentMoney > 0 && usable(z) && nearer(z.get(), best.zone.get()))
                 best = {Goal::EmptyPile, kFetch, z.get()};
         if (best.zone) return best;
-    }
-
-    // 8 FetchTickets: a stand runs low; fetch what the stands take (at most kTicketLoad).
-    {
-        int low = 0, roomOnStands = 0;
-        for (const auto& z : ticketStands_)
-            if (const fp::TicketControlPoint* t = standOf(z.get()); t && usable(z)) {
-                roomOnStands += std::max(0, t->inputCapacity - t->TicketCount());
-                if (t->TicketCount() < kTicketLow) ++low;
-            }
-        const int load = std::min(roomOnStands, kTicketLoad);
-        if (low > 0 && carriedTickets() < load) {
-            Plan best;
-            for (const auto& z : ticketAreas_)
-                if (usable(z) && nearer(z.get(), best.zone.get())) best = {Goal::FetchTickets, kFetch, z.get()};
-            if (best.zone) {
-                best.target = load;
-                return best;
-            }
-        }
     }
 
     // 8 FetchBoxes: as many boxes as the pump inputs can take, as far as there is room.
@@ -1063,6 +1079,7 @@ Autopilot::Plan Autopilot::plan(double now) {
 // ---- spending -----------------------------------------------------------------------------------
 
 int Autopilot::planSpending(double now, Plan& buy, Plan& save) {
+    nextPrice_ = 0;
     const fp::GameManager* gm = fp::GameManager::gm;
     if (gm && gm->isFinish) return 0;  // the level is paid: the ride is about to start
     auto usable = [&](const PayZone& z) {
@@ -1161,10 +1178,16 @@ int Autopilot::planSpending(double now, Plan& buy, Plan& save) {
         levelAffordableSince_ = -1;
     }
     const PayZone* next = best ? best : level;
-    if (!next) return 0;
+    if (!next) {
+        // Only the hidden park zone is left to buy: nothing to walk to, but the money it needs is
+        // gathered (the register's pile, the rides' piles) so that the guide shows it.
+        if (heldPark) nextPrice_ = heldPark->price;
+        return nextPrice_;
+    }
 
     const int coins = wallet();
     const int price = next->purchase->price;
+    nextPrice_ = price;
     auto payPlan = [&](int priority) {
         Plan p{Goal::Buy, priority, next->zone.get()};
         p.purchase = next->purchase;
@@ -1204,7 +1227,7 @@ int Autopilot::planSpending(double now, Plan& buy, Plan& save) {
     return enough;
 }
 
-void Autopilot::choose(eng::Engine& /*engine*/, double now) { Plan pl = plan(now); if (now > 700 && now < 700.05) std::fprintf(stderr, "DBG plan %s slides=%zu regs=%zu pays=%zu pumps=%zu\n", goalName(pl.kind), slides_.size(), registers_.size(), payZones_.size(), pumps_.size()); begin(pl, now); }
+void Autopilot::choose(eng::Engine& /*engine*/, double now) { begin(plan(now), now); }
 
 void Autopilot::begin(const Plan& p, double now) {
     const bool sameZone = goal_.zone.get() == p.zone.get() && goal_.kind != Goal::None;
@@ -1281,6 +1304,39 @@ fp::TicketControlPoint* Autopilot::standOf(const eng::Collider* zone) {
 
 fp::AmusementParkMoneyZone* Autopilot::ridePileOf(const eng::Collider* zone) {
     return zone ? zone->object().getInParent<fp::AmusementParkMoneyZone>() : nullptr;
+}
+
+int Autopilot::standPay(const fp::TicketControlPoint& stand) const {
+    for (const auto& [who, pay] : standPays_)
+        if (who == &stand) return pay;
+    return 0;
+}
+
+eng::Collider* Autopilot::ticketTarget(double now, int* room) const {
+    auto usable = [&](const eng::Ref<eng::Collider>& z) {
+        const eng::Collider* c = z.get();
+        return c && c->enabled() && c->object().activeInHierarchy() && !blocked(c, now);
+    };
+    // The best pay among the stands with room for a few rides: the others wait while those take.
+    int bestPay = -1;
+    for (const auto& z : ticketStands_)
+        if (const fp::TicketControlPoint* t = standOf(z.get());
+            t && usable(z) && t->inputCapacity - t->TicketCount() >= kTicketWalk)
+            bestPay = std::max(bestPay, standPay(*t));
+    eng::Collider* best = nullptr;
+    int bestRoom = 0;
+    for (const auto& z : ticketStands_) {
+        const fp::TicketControlPoint* t = standOf(z.get());
+        if (!t || !usable(z) || standPay(*t) < bestPay) continue;
+        const int r = t->inputCapacity - t->TicketCount();
+        if (r <= 0) continue;
+        if (!best || r > bestRoom || (r == bestRoom && distanceTo(*z) < distanceTo(*best) - 1e-3f)) {
+            best = z.get();
+            bestRoom = r;
+        }
+    }
+    if (room) *room = bestRoom;
+    return best;
 }
 
 int Autopilot::carriedTickets() const {

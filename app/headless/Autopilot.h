@@ -52,11 +52,17 @@
 //                 slides than carried and than the hired carriers bring them (with no float carried
 //                 and no carrier at work, also up to 2 for the queues, less what is spare on the
 //                 slides)                                                  → the pump's "OutputArea"
-//     DeliverTickets  carried tickets and a ride's ticket stand with room → the stand with the fewest
-//                 tickets ("InputTicket"), until none is carried or the stand is full (priority 4)
-//   8 EmptyPile   money on a ride's money pile, no ticket carried       → its "AmusementMoneyZone"
-//     FetchTickets a ticket stand holds fewer than kTicketLow tickets      → the dispenser's
-//                 "TicketArea", until the stands' room (at most kTicketLoad) is carried
+//     DeliverTickets  carried tickets that fill the stand needing them most (ticketTarget: the
+//                 best paying rides first, then the most room, the nearest), or that stand is not
+//                 low (kTicketLow or more) → its "InputTicket", until none is carried or it is full
+//                 (priority 4). The park's income waits for the player's hands, not for the rides:
+//                 each stand is one walk from the dispenser, which stands between them, and back
+//   8 FetchTickets that stand holds fewer than kTicketLow tickets and the tickets carried do not
+//                 fill it → the dispenser's "TicketArea", until they fill it with kTicketWalk to spare
+//                 (its ride takes some while the player walks); then DeliverTickets
+//     EmptyPile   money on a ride's money pile (the stands need nothing now) → its
+//                 "AmusementMoneyZone"; also at priority 6 once the piles and the wallet pay the next
+//                 purchase in full, a round of the piles for each purchase rather than after each stand
 //     FetchBoxes  room, and fewer boxes carried than the pump inputs can take → "BoxArea"
 //   9 Collect     money on the register's pile                             → "CashRegister"
 //  10 Save        the next purchase is out of reach: put spare money into the money box
@@ -93,8 +99,10 @@
 //     money box less than a quarter; and upgrades, attractions and the money box together get at
 //     most half of what the level zone still asks, counted over the scene.
 // In a level with an amusement park, the park zone takes the level zone's place under these rules
-// (also while its guide keeps it hidden until the wallet holds its price) until it is paid (the level zone stands inside the park); from then on only the park's side of
-// the gate is played: tickets, stands, ride piles and the level zone.
+// (also while its guide keeps it hidden until the wallet holds its price; with nothing else to buy the
+// register's pile is then collected toward that price as toward a zone shown) until it is paid (the
+// level zone stands inside the park); from then on only the park's side of the gate is played:
+// tickets, stands, ride piles and the level zone.
 // A zone is paid when the wallet holds its price (completion in one stand); in part (Save) when the
 // wallet holds at least half of it and kMinPartPayment, since the lump after 3 s of standing takes
 // the whole wallet and the paid part is kept by the zone. Saving for the level zone goes into the
@@ -137,6 +145,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Collider.h"
@@ -207,7 +216,7 @@ public:
     static constexpr float kRewardsPauseSeconds = 60.0f; // after a visit: the dot is left alone this long
     static constexpr float kGiftWalkSeconds = 20.0f;    // walking to a gift box this long: left lying
     static constexpr int kTicketLow = 25;               // a stand below this many tickets is refilled
-    static constexpr int kTicketLoad = 50;              // most tickets fetched in one visit to the dispenser
+    static constexpr int kTicketWalk = 10;              // a stand with room for fewer is passed by while one has more
 
     // One decision per frame: may set the joystick (never anything else).
     void tick(eng::Engine& engine);
@@ -328,6 +337,12 @@ private:
     static fp::TicketControlPoint* standOf(const eng::Collider* zone);
     static fp::AmusementParkMoneyZone* ridePileOf(const eng::Collider* zone);
     int carriedTickets() const;
+    // What the ride behind a stand pays per rider (0: no ride known).
+    int standPay(const fp::TicketControlPoint& stand) const;
+    // The ticket stand that needs tickets most: among those whose ride pays best of the stands with
+    // room for kTicketWalk tickets (the hands, not the rides, are what the park's income waits
+    // for), the one with the most room, then the nearest; none when every stand is full. `room`: its room.
+    eng::Collider* ticketTarget(double now, int* room) const;
     // The player pool a "PlayerPool" zone starts (its parent's), or none.
     static fp::PlayerPool* poolOf(const eng::Collider* zone);
     // The Buy or BreakBox plan (priority 6) and the Save plan (10) for the next purchase; returns the
@@ -394,6 +409,7 @@ private:
     std::vector<eng::Ref<eng::Collider>> ticketAreas_;      // "TicketArea" triggers of ticket dispensers
     std::vector<eng::Ref<eng::Collider>> ticketStands_;     // "InputTicket" triggers of ticket stands
     std::vector<eng::Ref<eng::Collider>> ridePiles_;        // "AmusementMoneyZone" triggers of ride money piles
+    std::vector<std::pair<const fp::TicketControlPoint*, int>> standPays_;  // a stand (identity only), its ride's pay per rider
     std::vector<PumpZones> pumps_;
     std::vector<SlideZone> slides_;
     std::vector<RegisterZone> registers_;
@@ -439,6 +455,7 @@ private:
     double offersPausedUntil_ = 0;       // after a cancelled video, offers are passed by until then
     int rewardedPurchases_ = 0;
     bool poolRidden_ = false;            // the player pool was ridden in this scene
+    int nextPrice_ = 0;                  // the whole price of the next purchase as planSpending chose it (0: none)
     eng::Ref<fp::Level2Tut> rideGuide_;  // the level's guide that asks for a ride on the pool
     eng::Ref<fp::LevelGuide> levelGuide_;  // the level's guide (levels 2 on), whose arrow the bot follows
     bool guided(const PayZone& z) const;   // the guide's arrow and title stand over this zone
