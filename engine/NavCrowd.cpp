@@ -79,6 +79,7 @@ bool NavCrowd::init(const NavMesh& mesh, int maxAgents, float maxAgentRadius, st
     active_.clear();
     scratch_ = std::make_unique<Scratch>();
     count_ = 0;
+    framesSinceSteer_ = steerEvery_;
     return true;
 }
 
@@ -164,11 +165,12 @@ dtCrowdAgent* NavCrowd::detourAgent(const Agent& a) const {
 
 // --- Joining and leaving the Detour crowd ----------------------------------------------------------------
 
-static dtCrowdAgentParams detourParams(const NavAgentParams& p) {
+dtCrowdAgentParams NavCrowd::detourParams(const NavAgentParams& p) const {
     dtCrowdAgentParams d{};
     d.radius = p.radius;
     d.height = p.height;
-    d.maxAcceleration = p.acceleration;
+    // Detour limits each of its steps' velocity change, and it steps one frame in steerEvery_.
+    d.maxAcceleration = p.acceleration * float(steerEvery_);
     d.maxSpeed = p.speed;
     // Neighbours and walls within a dozen radii shape steering; shortcuts are looked for within thirty.
     d.collisionQueryRange = p.radius * 12.0f;
@@ -365,6 +367,7 @@ bool NavCrowd::plan(Agent& a, glm::vec3 target) {
     a.requested = target;
     a.destination = goal;
     a.tailKnown = false;
+    a.steered = false;
     a.remaining = pathLeft(*ag);
     if (a.remaining <= std::max(a.params.stoppingDistance, kArriveDistance)) {
         arrive(a);
@@ -475,6 +478,15 @@ float NavCrowd::stoppingDistance(int id) const { const Agent* a = find(id); retu
 int NavCrowd::avoidancePriority(int id) const { const Agent* a = find(id); return a ? a->params.avoidancePriority : 0; }
 float NavCrowd::radius(int id) const { const Agent* a = find(id); return a ? a->params.radius : 0.0f; }
 
+void NavCrowd::setSteerEvery(int frames) {
+    frames = std::clamp(frames, 1, kMostSteerEvery);
+    if (frames == steerEvery_) return;
+    steerEvery_ = frames;
+    framesSinceSteer_ = frames;  // steered at the next step, from which the new cadence counts
+    for (const Agent& a : agents_)
+        if (a.used) pushParams(a);
+}
+
 // --- Enabled flag and placement --------------------------------------------------------------------------
 
 void NavCrowd::setEnabled(int id, bool on) {
@@ -536,7 +548,9 @@ void NavCrowd::update(float dt) {
     const bool anyWalking = std::any_of(active_.begin(), active_.end(), [&](int i) {
         return crowd_->getAgent(i)->state == DT_CROWDAGENT_STATE_WALKING;
     });
-    if (anyWalking) {
+    const bool steer = anyWalking && ++framesSinceSteer_ >= steerEvery_;
+    if (steer) {
+        framesSinceSteer_ = 0;
         for (const int i : active_) {
             const dtCrowdAgent* ag = crowd_->getAgent(i);
             before_[static_cast<size_t>(i)] = {vec(ag->npos), vec(ag->vel)};
@@ -545,6 +559,15 @@ void NavCrowd::update(float dt) {
         crowd_->update(dt, nullptr);
         if (probe_) probe_(probeContext_, true);
         applyPriorities(dt);
+    } else if (anyWalking) {
+        // Between Detour's steps: on with the velocity it chose, kept on the mesh by the corridor.
+        for (const int i : active_) {
+            dtCrowdAgent* ag = crowd_->getEditableAgent(i);
+            if (ag->state != DT_CROWDAGENT_STATE_WALKING || dtVlenSqr(ag->vel) == 0.0f) continue;
+            moveAlongSurface(*ag, vec(ag->npos) + vec(ag->vel) * dt);
+        }
+    } else {
+        framesSinceSteer_ = steerEvery_;  // the next walker is steered on its first frame
     }
 
     for (const int i : active_) {
@@ -561,6 +584,9 @@ void NavCrowd::update(float dt) {
                 }
                 continue;
             }
+            // Until Detour has stepped a new path, its corners are the old path's: the planned length holds.
+            if (steer) a.steered = true;
+            if (!a.steered) continue;
             a.remaining = pathLeftAfterStep(a, *ag);
             if (a.remaining <= std::max(a.params.stoppingDistance, kArriveDistance)) arrive(a);
         } else if (a.hasDestination &&

@@ -21,6 +21,8 @@
 // - Disabled agents leave the Detour crowd: others no longer see them, they keep their position and forget
 //   their destination. Re-enabled, they re-join at their position snapped to the mesh.
 // - warp snaps to the mesh and forgets the destination.
+// - Steering cadence (setSteerEvery): Detour's step, most of a walker's cost, may run on one frame in
+//   a few; between its steps walkers go on with the velocity it chose, along the mesh.
 // Turning is the owner's business: face velocity().
 //
 // Ids are handles that cannot dangle: a removed agent's id never names a later agent; 0 names none.
@@ -37,6 +39,7 @@
 class dtCrowd;
 class dtNavMeshQuery;
 struct dtCrowdAgent;
+struct dtCrowdAgentParams;
 
 namespace eng {
 
@@ -60,6 +63,12 @@ public:
     static constexpr float kArriveDistance = 0.1f;
     // Units beyond its stopping distance an arrived agent may be pushed before it walks back.
     static constexpr float kResumeSlack = 0.25f;
+    // Detour steers (corners, avoidance, contacts) on one frame in `steerEvery()`; on the frames
+    // between, walkers keep the velocity it chose and move along the mesh with it, at a small part of
+    // the cost. Its acceleration limit is scaled by the same factor, so that a velocity changes as fast
+    // per second as asked. 1 (every frame) unless set; at most kMostSteerEvery.
+    static constexpr int kDefaultSteerEvery = 1;
+    static constexpr int kMostSteerEvery = 8;
 
     NavCrowd();
     ~NavCrowd();
@@ -103,6 +112,10 @@ public:
     void setRadius(int id, float units);
     float radius(int id) const;
 
+    // Clamped to 1..kMostSteerEvery; takes effect at the next step.
+    void setSteerEvery(int frames);
+    int steerEvery() const { return steerEvery_; }
+
     void setEnabled(int id, bool enabled);
     bool enabled(int id) const;
     // Places the agent at the navigable point nearest `position`; false (and unmoved) on an empty mesh.
@@ -134,6 +147,7 @@ private:
         bool partial = false;
         glm::vec3 destination{0.0f};
         float remaining = 0.0f;
+        bool steered = false;  // Detour has stepped it since its path was planned (its corners are this path's)
         // Length of the path beyond the last of Detour's look-ahead corners, kept while that corner stays.
         bool tailKnown = false;
         glm::vec3 tailFrom{0.0f};
@@ -158,6 +172,7 @@ private:
     void join(Agent& a, int slot);
     void leave(Agent& a);
     void pushParams(const Agent& a);
+    dtCrowdAgentParams detourParams(const NavAgentParams& p) const;
     std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> makeCrowd(int capacity) const;
     void sizeCrowdTables(int capacity);
     bool grow();
@@ -189,6 +204,8 @@ private:
     int count_ = 0;
     StepProbe probe_ = nullptr;
     void* probeContext_ = nullptr;
+    int steerEvery_ = kDefaultSteerEvery;
+    int framesSinceSteer_ = kDefaultSteerEvery;  // frames moved since Detour last steered
 };
 
 }  // namespace eng

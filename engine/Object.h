@@ -6,11 +6,13 @@
 // An object is active in the hierarchy when it and all its ancestors are active. Activation is
 // synchronous: setActive(true) runs wake and enable of the subtree before it returns,
 // setActive(false) runs disable and stops the subtree's routines.
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/BlockPool.h"
@@ -22,6 +24,40 @@
 namespace eng {
 
 class World;
+
+namespace detail {
+
+// dynamic_cast<T*>(c), remembered per concrete class: lookups by type (get<T>, getInChildren<T>) run
+// every frame over every component of whole subtrees, and most of those casts fail, each walking the
+// class's bases and comparing type names. Within one concrete class a T sits at one fixed offset (or
+// is none or an ambiguous one), so the cast's answer for the first object of a class holds for all
+// of them. Per thread, so that worlds on two threads never share an entry.
+template <class T>
+T* castComponent(Component* c) {
+    struct Entry {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+        bool isT = false;
+    };
+    constexpr std::size_t kSlots = 64, kProbes = 4;
+    static thread_local Entry seen[kSlots];
+    const std::type_info* type = &typeid(*c);
+    const std::size_t home = (reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots;
+    for (std::size_t k = 0; k < kProbes; ++k) {
+        Entry& e = seen[(home + k) % kSlots];
+        if (e.type == type)
+            return e.isT ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset) : nullptr;
+        if (e.type) continue;
+        T* t = dynamic_cast<T*>(c);
+        e.isT = t != nullptr;
+        e.offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0;
+        e.type = type;
+        return t;
+    }
+    return dynamic_cast<T*>(c);  // a crowded neighbourhood: asked plainly
+}
+
+}  // namespace detail
 
 class Object : public std::enable_shared_from_this<Object> {
 public:
@@ -117,14 +153,14 @@ public:
     template <class T>
     T* get() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::castComponent<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getAll() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::castComponent<T>(c.get())) out.push_back(t);
         return out;
     }
     // On this object or the nearest ancestor.
@@ -147,7 +183,7 @@ public:
     void getAllInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::castComponent<T>(c.get())) out.push_back(t);
         for (Object* ch : children_) ch->getAllInChildren<T>(out, includeInactive);
     }
     template <class T>

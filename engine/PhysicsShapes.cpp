@@ -150,11 +150,12 @@ ShapeContact roundedVsBox(const WorldShape& s, const WorldShape& box) {
             Vec3 d = q - glm::clamp(q, -h, h);
             return glm::dot(d, d);
         };
-        // An upright core over the box's face (a standing capsule, in the box's frame): x and z stay
-        // put inside the box, so their terms are exact zeros and only y needs computing. Same values
-        // bit for bit, so the search takes the same steps.
-        const bool upright = la.x == lb.x && la.z == lb.z && -h.x <= la.x && la.x <= h.x && -h.z <= la.z &&
-                             la.z <= h.z;
+        // An upright core (a standing capsule, in the box's frame): x and z stay put, so their terms
+        // do not depend on where along the core the search looks, and only y decides it. Over the
+        // box's face they are exact zeros and the search takes the same steps bit for bit; beside the
+        // box (an agent next to a zone, bounds touching) it finds the same place without their
+        // rounding.
+        const bool upright = la.x == lb.x && la.z == lb.z;
         float mid = 0.5f;  // the middle of the untouched interval [0, 1]
         if (glm::length(lb - la) > kEps) {
             mid = upright ? uprightSearch(la.y, lb.y - la.y, h.y) : ternaryMinimum(dist2);

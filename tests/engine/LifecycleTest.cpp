@@ -231,4 +231,39 @@ TEST(Routines, TimeScaleZeroStopsScaledWaitsButNotUnscaledOnes) {
     EXPECT_TRUE(unscaled);
 }
 
+// Lookups by type are remembered per concrete class; every answer stays the one a plain dynamic_cast
+// gives: bases find their subclasses, a second base (at an offset) is found at its own address, and
+// unrelated classes are never found, however often and in whatever order they are asked.
+class Marker {
+public:
+    virtual ~Marker() = default;
+    int mark = 7;
+};
+class BaseThing : public ComponentOf<BaseThing> {};
+class DerivedThing : public ComponentOf<DerivedThing, BaseThing>, public Marker {};
+class OtherThing : public ComponentOf<OtherThing> {};
+
+TEST(ComponentLookup, TypeLookupsAnswerAsDynamicCastForEveryClassAndBase) {
+    Fixture f;
+    Object& a = f.world.create("a");
+    Object& b = f.world.create("b", &a);
+    auto& base = a.add<BaseThing>();
+    auto& other = a.add<OtherThing>();
+    auto& derived = b.add<DerivedThing>();
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(a.get<BaseThing>(), &base);
+        EXPECT_EQ(b.get<BaseThing>(), static_cast<BaseThing*>(&derived));
+        EXPECT_EQ(b.get<DerivedThing>(), &derived);
+        EXPECT_EQ(a.get<DerivedThing>(), nullptr);
+        EXPECT_EQ(b.get<OtherThing>(), nullptr);
+        EXPECT_EQ(a.get<OtherThing>(), &other);
+        Marker* m = b.get<Marker>();
+        ASSERT_EQ(m, static_cast<Marker*>(&derived));
+        EXPECT_EQ(m->mark, 7);
+        EXPECT_EQ(a.get<Marker>(), nullptr);
+        EXPECT_EQ(a.getAllInChildren<BaseThing>().size(), 2u);
+        EXPECT_EQ(a.getInChildren<Marker>(), static_cast<Marker*>(&derived));
+    }
+}
+
 }  // namespace

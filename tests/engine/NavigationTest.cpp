@@ -568,4 +568,109 @@ TEST(NavCrowdGrowth, WalkersGoOnUnbrokenWhenTheCrowdGrowsAndTheMostAskedForHolds
     EXPECT_EQ(growing.agentCount(), most);
 }
 
+// Walkers never pass through one another: in a crossing, into a queue and through a standing queue,
+// no two bodies come closer than most of their two radii (Detour lets them press a little while
+// passing), and everyone still arrives; steered every frame or every third. North of the wall, where
+// the ground is open.
+TEST(NavCrowdSeparation, AgentsKeepApartWhileCrossingQueueingAndPassingAQueue) {
+    struct Walk {
+        glm::vec3 from, to;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Walk> walks;
+        std::vector<glm::vec3> standing;  // agents already at their spot
+    };
+    std::vector<Case> cases;
+    {
+        Case c{"two groups crossing head on", {}, {}};
+        for (int i = 0; i < 6; ++i) {
+            c.walks.push_back({{-8, 0, 12.0f + float(i)}, {8, 0, 12.0f + float(i)}});
+            c.walks.push_back({{8, 0, 12.3f + float(i)}, {-8, 0, 12.3f + float(i)}});
+        }
+        cases.push_back(c);
+    }
+    {
+        Case c{"a queue forming from a crowd", {}, {}};
+        for (int i = 0; i < 8; ++i)
+            c.walks.push_back({{-10.0f + 0.9f * float(i % 4), 0, 12.0f + 1.1f * float(i / 4)}, {2.0f + float(i), 0, 15}});
+        cases.push_back(c);
+    }
+    {
+        Case c{"walkers through a standing queue", {}, {}};
+        // Spots two units apart; each walker heads nearly straight at one of them.
+        for (int i = 0; i < 6; ++i) c.standing.push_back({-4.0f + 2.0f * float(i), 0, 15});
+        for (int i = 0; i < 4; ++i) c.walks.push_back({{-1.8f + 2.0f * float(i), 0, 11.5f}, {-1.8f + 2.0f * float(i), 0, 18}});
+        cases.push_back(c);
+    }
+    for (const int every : {1, 3}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", steered every " + std::to_string(every) + " frames");
+            NavCrowd crowd;
+            ASSERT_TRUE(crowd.init(wallMesh(), 32));
+            crowd.setSteerEvery(every);
+            std::vector<int> ids, walkers;
+            for (const glm::vec3 spot : c.standing) {
+                ids.push_back(crowd.addAgent(spot));
+                ASSERT_TRUE(crowd.setDestination(ids.back(), spot));
+            }
+            for (const Walk& w : c.walks) {
+                ids.push_back(crowd.addAgent(w.from));
+                walkers.push_back(ids.back());
+                ASSERT_TRUE(crowd.setDestination(ids.back(), w.to));
+            }
+            float closest = 100;
+            for (int frame = 0; frame < 60 * 25; ++frame) {
+                crowd.update(kStep);
+                for (size_t i = 0; i < ids.size(); ++i)
+                    for (size_t j = i + 1; j < ids.size(); ++j)
+                        closest = std::min(closest, glm::distance(crowd.position(ids[i]), crowd.position(ids[j])));
+            }
+            // Two radii of 0.4 make 0.8.
+            EXPECT_GT(closest, 0.7f) << c.name;
+            for (const int id : walkers)
+                EXPECT_FALSE(crowd.hasPath(id)) << c.name << ": a walker never arrived, at " << crowd.position(id).x << ", "
+                                                << crowd.position(id).z << " left " << crowd.remainingDistance(id);
+        }
+    }
+}
+
+// Steered on one frame in three, a walker goes round the wall the same way, speeds up as fast per
+// second, and arrives within a few frames of one steered every frame, where it stops.
+TEST(NavCrowdCadence, SteeringEveryThirdFrameWalksAsSteeringEveryFrame) {
+    NavCrowd every, third;
+    ASSERT_TRUE(every.init(wallMesh(), 4));
+    ASSERT_TRUE(third.init(wallMesh(), 4));
+    third.setSteerEvery(3);
+    EXPECT_EQ(third.steerEvery(), 3);
+    NavAgentParams params;
+    params.acceleration = 4.0f;  // under a second to full speed, so that the ramp is seen
+    const int a = every.addAgent({-10, 0, 0}, params), b = third.addAgent({-10, 0, 0}, params);
+    ASSERT_TRUE(every.setDestination(a, {10, 0, 0}));
+    ASSERT_TRUE(third.setDestination(b, {10, 0, 0}));
+    float apart = 0;
+    int arrivedA = -1, arrivedB = -1;
+    for (int frame = 0; frame < 60 * 15; ++frame) {
+        every.update(kStep);
+        third.update(kStep);
+        if (frame == 30) {  // half a second in: both about half way up to full speed
+            EXPECT_NEAR(glm::length(third.velocity(b)), glm::length(every.velocity(a)), 0.2f);
+        }
+        apart = std::max(apart, glm::distance(every.position(a), third.position(b)));
+        EXPECT_FALSE(insideWall(third.position(b))) << "frame " << frame;
+        if (arrivedA < 0 && !every.hasPath(a)) arrivedA = frame;
+        if (arrivedB < 0 && !third.hasPath(b)) arrivedB = frame;
+    }
+    ASSERT_GE(arrivedA, 0);
+    ASSERT_GE(arrivedB, 0);
+    EXPECT_LE(std::abs(arrivedA - arrivedB), 6);
+    EXPECT_LT(apart, 0.3f);
+    EXPECT_LT(glm::distance(third.position(b), glm::vec3(10, 0, 0)), NavCrowd::kArriveDistance + 0.01f);
+    // Out of range asks are clamped.
+    third.setSteerEvery(0);
+    EXPECT_EQ(third.steerEvery(), 1);
+    third.setSteerEvery(100);
+    EXPECT_EQ(third.steerEvery(), NavCrowd::kMostSteerEvery);
+}
+
 }  // namespace

@@ -674,6 +674,13 @@ INSTANTIATE_TEST_SUITE_P(
                     -0.1f, {0, 1, 0}},
         ContactCase{"UprightCapsuleThroughBoxSide", geom::capsule(at({1.3f, 0, 0}), {}, 0.5f, 2, 1),
                     geom::box(at({}), {}, {2, 4, 4}), -0.2f, {1, 0, 0}},
+        // Upright cores beside the box (a customer next to a zone): only the height decides where along
+        // the core the nearest point lies.
+        ContactCase{"UprightCapsuleBesideBoxEdge", geom::capsule(at({1.3f, 0, 1.3f}), {}, 0.5f, 2, 1),
+                    geom::box(at({}), {}, {2, 2, 2}), std::sqrt(0.18f) - 0.5f, {std::sqrt(0.5f), 0, std::sqrt(0.5f)}},
+        ContactCase{"UprightCapsuleAboveBesideBox", geom::capsule(at({1.3f, 2.0f, 0}), {}, 0.5f, 2, 1),
+                    geom::box(at({}), {}, {2, 2, 2}), std::sqrt(0.34f) - 0.5f,
+                    {0.3f / std::sqrt(0.34f), 0.5f / std::sqrt(0.34f), 0}},
         ContactCase{"CapsuleCapsuleCrossed", geom::capsule(at({0, 0, 0.5f}), {}, 0.5f, 4, 0),
                     geom::capsule(at({}), {}, 0.5f, 4, 1), -0.5f, {0, 0, 1}},
         ContactCase{"BoxBoxStacked", geom::box(at({0.3f, 0.9f, 0}), {}, {1, 1, 1}), geom::box(at({}), {}, {4, 1, 4}),
