@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <new>
 #include <string>
@@ -13,16 +14,30 @@
 
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/headless/CommandLine.h"
 #include "app/headless/GameSession.h"
+#include "attractions/amusement/AmusementParkMoneyZone.h"
+#include "attractions/amusement/TicketControlPoint.h"
+#include "attractions/amusement/TicketProducer.h"
 #include "attractions/cannon/CannonController.h"
+#include "attractions/dolphinpool/DolphinPoolConsumer.h"
+#include "attractions/dolphinpool/DolphinPoolController.h"
 #include "attractions/dropslide/DropSlideController.h"
+#include "attractions/poolcar/PoolCarConsumer.h"
+#include "attractions/poolcar/PoolCarMainManager.h"
+#include "attractions/river/CanoeCustomer.h"
+#include "attractions/river/RiverSlideManager.h"
+#include "attractions/whirlwind/WhirlwindConsumer.h"
+#include "attractions/whirlwind/WhirlwindManager.h"
 #include "customers/Consumer.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "engine/SceneManager.h"
 #include "engine/UIButton.h"
 #include "engine/World.h"
+#include "frame/Cohorts.h"
 #include "frame/GameManager.h"
 #include "frame/Timeslice.h"
 #include "player/PlayerInventory.h"
@@ -34,6 +49,7 @@
 #include "workers/PumperServer.h"
 
 #include "bench/CountingAllocator.h"
+#include "bench/WallClock.h"
 
 namespace {
 
@@ -74,9 +90,13 @@ const StoredBefore kAllWorkersHired{{{"CarrierisSold", "1_4"}, {"PumperisSold", 
                                      {"3SlideisSold", 1},
                                      {"4SlideisSold", 1}}};
 
-std::unique_ptr<app::GameSession> startLevel(const std::string& dataDir, int level, const StoredBefore& stored = {}) {
+// `cohort`: the cohort the publishing services report (empty: the default level list).
+std::unique_ptr<app::GameSession> startLevel(const std::string& dataDir, int level, const StoredBefore& stored = {},
+                                             const std::string& cohort = "") {
     std::string error;
-    auto args = app::CommandLine::parse({"--headless", "--data-dir", dataDir}, &error);
+    std::vector<std::string> line{"--headless", "--data-dir", dataDir};
+    if (!cohort.empty()) line.insert(line.end(), {"--cohort", cohort});
+    auto args = app::CommandLine::parse(line, &error);
     if (!args) return nullptr;
     int status = 0;
     auto session = app::GameSession::create(*args, true, FP_SOURCE_DIR "/content", &status);
@@ -103,10 +123,12 @@ void BM_LevelSceneFrame(benchmark::State& state) {
     eng::Engine& e = session->engine();
     for (int i = 0; i < 600; ++i) e.runFrame(1.0f / 60);  // warm up: pools, first routines
     long long before = gAllocations.load();
+    const auto start = benchclock::Clock::now();
     for (auto _ : state) e.runFrame(1.0f / 60);
+    const double wall = benchclock::secondsSince(start);
     long long allocations = gAllocations.load() - before;
     state.counters["scene"] = double(e.scenes().currentIndex());
-    state.counters["game_s_per_wall_s"] = benchmark::Counter(double(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
+    state.counters["game_s_per_wall_s"] = wall > 0 ? double(state.iterations()) / 60.0 / wall : 0.0;
     state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
     session.reset();
     std::filesystem::remove_all(dir);
@@ -120,12 +142,17 @@ void runSteadyFrames(benchmark::State& state, eng::Engine& e, int warmUpSeconds 
                      const std::function<void()>& measuring = {}) {
     for (int i = 0; i < 60 * warmUpSeconds; ++i) e.runFrame(1.0f / 60);
     if (measuring) measuring();
-    const long long before = gAllocations.load();
+    const benchalloc::Counts before = benchalloc::Counts::now();
+    const auto start = benchclock::Clock::now();
     for (auto _ : state) e.runFrame(1.0f / 60);
-    const long long allocations = gAllocations.load() - before;
+    const double wall = benchclock::secondsSince(start);
+    const benchalloc::Counts allocations = benchalloc::Counts::now() - before;
     state.counters["scene"] = double(e.scenes().currentIndex());
-    state.counters["game_s_per_wall_s"] = benchmark::Counter(double(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
-    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+    state.counters["game_s_per_wall_s"] = wall > 0 ? double(state.iterations()) / 60.0 / wall : 0.0;
+    state.counters["allocs_per_frame"] = double(allocations.total) / double(state.iterations());
+    // Of those, SQLite's (the store's commits) and C code's direct malloc calls.
+    state.counters["sqlite_allocs_per_frame"] = double(allocations.sqlite) / double(state.iterations());
+    state.counters["malloc_per_frame"] = double(allocations.malloced) / double(state.iterations());
 }
 
 // range(0): the stored level, whose scene is run with every worker hired (kAllWorkersHired). The
@@ -245,6 +272,142 @@ BENCHMARK(BM_LevelSceneFrameEverythingBoughtRidesFiring)
     ->Arg(13)
     ->Iterations(60 * 60)
     ->Unit(benchmark::kMicrosecond);
+
+// The amusement scene (14 to 25) with the most objects written in its file, children counted and
+// prefab instances once, as the balance report picks its largest amusement level; 0 when no file
+// reads.
+int largestAmusementScene() {
+    int best = 0;
+    std::size_t bestCount = 0;
+    const std::function<std::size_t(const nlohmann::json&)> count = [&count](const nlohmann::json& objects) {
+        std::size_t n = 0;
+        if (!objects.is_array()) return n;
+        for (const auto& o : objects) n += 1 + (o.is_object() && o.contains("children") ? count(o["children"]) : 0);
+        return n;
+    };
+    for (int k = 14; k <= 25; ++k) {
+        std::ifstream in(FP_SOURCE_DIR "/content/scenes/Level" + std::to_string(k) + ".json");
+        const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+        if (scene.is_discarded() || !scene.is_object() || !scene.contains("objects")) continue;
+        const std::size_t n = count(scene["objects"]);
+        if (n > bestCount) {
+            best = k;
+            bestCount = n;
+        }
+    }
+    return best;
+}
+
+// A player inside the opened amusement park keeping every ride supplied: each frame, in the input
+// phase, it takes a ticket at the dispenser while it carries fewer than kCarried, drops one on each
+// stand that has room (one drop at a time per stand, as when it stands in the stand's zone), and
+// empties every ride's money pile, through the handlers the zones call when the player stands in
+// them (TicketProducer::GetItem, TicketControlPoint::AddObject, AmusementParkMoneyZone::GetItem).
+// The player never walks: tickets and notes fly wherever it stands. Per stand it counts the tickets
+// dropped and the tickets riders took (5 a rider).
+struct TicketRunner {
+    static constexpr std::size_t kCarried = 10;
+    struct Stand {
+        fp::TicketControlPoint* point = nullptr;
+        long long dropped = 0;
+        int countAtReset = 0;
+        long long taken() const { return countAtReset + dropped - point->oldTicket; }
+    };
+    fp::TicketProducer* dispenser = nullptr;
+    std::vector<Stand> stands;
+    std::vector<fp::AmusementParkMoneyZone*> piles;
+    fp::PlayerInventory* inventory = nullptr;
+
+    explicit TicketRunner(eng::World& world)
+        : dispenser(world.findObjectOfType<fp::TicketProducer>()),
+          piles(world.findObjectsOfType<fp::AmusementParkMoneyZone>()) {
+        for (fp::TicketControlPoint* p : world.findObjectsOfType<fp::TicketControlPoint>()) stands.push_back({p});
+        if (const fp::PlayerManager* player = world.findObjectOfType<fp::PlayerManager>())
+            inventory = player->object().get<fp::PlayerInventory>();
+    }
+    void reset() {
+        for (Stand& s : stands) {
+            s.dropped = 0;
+            s.countAtReset = s.point->oldTicket;
+        }
+    }
+    void feed() {
+        if (!inventory) return;
+        if (dispenser && inventory->tickets.size() < kCarried) dispenser->GetItem(*inventory);
+        for (Stand& s : stands) {
+            const int before = s.point->oldTicket;
+            s.point->AddObject(*inventory);
+            s.dropped += s.point->oldTicket - before;
+        }
+        for (fp::AmusementParkMoneyZone* z : piles) z->GetItem(*inventory);
+    }
+    // Riders who paid at the stand named `name` since the last reset.
+    double riders(const std::string& name) const {
+        for (const Stand& s : stands)
+            if (s.point->object().name == name) return double(s.taken() / fp::WhirlwindManager::kTicketsPerRide);
+        return 0;
+    }
+};
+
+// The largest amusement scene (largestAmusementScene) in the "AmusementPark - iOS" cohort, its stored
+// level, with everything its water park sells bought and the park opened earlier in the level: the
+// restore closes the water park and puts the player inside, and the whirlwind, the dolphin pool, the
+// pool cars and the river canoes run with their customers. TicketRunner keeps the stands supplied and
+// the piles emptied. After kFullParkSeconds of warm-up (the ride customers and the ticket, note and
+// rider pools at their size) the measured frames are a full amusement park. The counters give the
+// scene, the riders each ride boarded in the measured frames, the ride customers about and the
+// lines at the end.
+void BM_LargestAmusementSceneFrameParkOpenRidesBoarding(benchmark::State& state) {
+    const int scene = largestAmusementScene();
+    if (scene == 0) {
+        state.SkipWithError("no amusement scene file reads");
+        return;
+    }
+    auto dir = std::filesystem::temp_directory_path() / ("floatpark-bench-amusement-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    StoredBefore stored = level13AllBought();
+    stored.ints.emplace_back("AmusementParkUnlocked", 1);
+    auto session = startLevel(dir.string(), scene - 12, stored, std::string(fp::cohorts::AmusementParkIos));
+    if (!session) {
+        state.SkipWithError("the level scene did not start");
+        return;
+    }
+    eng::Engine& e = session->engine();
+    if (e.scenes().currentName() != "Level" + std::to_string(scene)) {
+        state.SkipWithError("the amusement scene did not load");
+        session.reset();
+        std::filesystem::remove_all(dir);
+        return;
+    }
+    TicketRunner runner(e.world());
+    e.onInput = [s = session.get(), &e, &runner] {
+        s->inputPhase(e.time().time);
+        runner.feed();
+    };
+    runSteadyFrames(state, e, kFullParkSeconds, [&runner] { runner.reset(); });
+    state.counters["stands"] = double(runner.stands.size());
+    state.counters["whirlwind_riders"] = runner.riders("WhirlwindStand");
+    state.counters["dolphin_riders"] = runner.riders("DolphinPoolStand");
+    state.counters["poolcar_riders"] = runner.riders("PoolCarsStand");
+    state.counters["canoe_riders"] = runner.riders("RiverStand");
+    // The lines at the end (the dolphins, the pool cars and the canoes keep 10 customers coming).
+    if (const fp::WhirlwindManager* m = e.world().findObjectOfType<fp::WhirlwindManager>())
+        state.counters["whirlwind_queue"] = double(m->consumers.size());
+    if (const fp::DolphinPoolController* d = e.world().findObjectOfType<fp::DolphinPoolController>())
+        state.counters["dolphin_line"] = double(d->customersInLine.size());
+    if (const fp::PoolCarMainManager* p = e.world().findObjectOfType<fp::PoolCarMainManager>())
+        state.counters["poolcar_line"] = double(p->customersInLine.size());
+    if (const fp::RiverSlideManager* r = e.world().findObjectOfType<fp::RiverSlideManager>())
+        state.counters["canoe_line"] = double(r->customersInLine.size());
+    eng::World& w = e.world();
+    state.counters["ride_customers"] =
+        double(w.findObjectsOfType<fp::WhirlwindConsumer>().size() + w.findObjectsOfType<fp::DolphinPoolConsumer>().size() +
+               w.findObjectsOfType<fp::PoolCarConsumer>().size() + w.findObjectsOfType<fp::CanoeCustomer>().size());
+    session.reset();
+    std::filesystem::remove_all(dir);
+}
+// A fixed minute of game time, as for level 13 above: every ride boards several times in it.
+BENCHMARK(BM_LargestAmusementSceneFrameParkOpenRidesBoarding)->Iterations(60 * 60)->Unit(benchmark::kMicrosecond);
 
 // range(0): the stored level, run with the rewards window open on the daily calendar (pressed open
 // through its trophy button after the warm-up, as a finger would, and left to finish growing): the

@@ -32,6 +32,7 @@ constexpr int kSlidePriority = 10;         // on the way to the slide: others gi
 constexpr int kArrivedPriorityBase = 50;   // at the slide: 50 + 3 × member index
 constexpr int kLeavingPriority = 60;       // VIP departure
 constexpr float kSettle = 0.2f;            // seconds after a walk
+constexpr std::size_t kMostPartners = 3;   // a four-seat ring's wisher rides with three others
 
 template <class T>
 void eraseRef(std::vector<eng::Ref<T>>& list, const T* item) {
@@ -234,7 +235,12 @@ void ConsumerGroup::CreateConsumer() {
                 case Types::UNICORN: base = m->VipReward; break;
                 default: break;
             }
-            if (c->mission) c->mission->partners.clear();
+            if (c->mission) {
+                c->mission->partners.clear();
+                // Room for a four-seat ring's three partners at once: a pooled customer that rode
+                // a smaller float before does not grow its list in the middle of the park's play.
+                c->mission->partners.reserve(kMostPartners);
+            }
             for (int p = 0; p < partnerCount; ++p) {
                 eng::Object* po = takeCustomer(ObjectPool::kCustomer);
                 Consumer* partner = po ? po->get<Consumer>() : nullptr;

@@ -11,13 +11,14 @@
 
 #include "engine/DataFolder.h"
 #include "engine/NumberText.h"
+#include "engine/SqliteMemory.h"
 
 namespace eng {
 
 namespace fs = std::filesystem;
 
 // The prepared statements, made once when the store opens and reused by every call, so a
-// write costs no parsing and no allocation beyond SQLite's own page cache.
+// write costs no parsing; the buffers each run takes come back from SQLite's pool (SqliteMemory).
 struct PreferenceStore::Statements {
     sqlite3_stmt* put = nullptr;     // ?1 key, ?2 type, ?3 ival (a Float's bits), ?4 fval, ?5 sval
     sqlite3_stmt* remove = nullptr;  // ?1 key
@@ -184,6 +185,9 @@ PreferenceStore::~PreferenceStore() {
 
 sqlite3* PreferenceStore::openDatabase(const std::string& name, std::unique_ptr<Statements>& statements,
                                        std::string& why, int& code) {
+    // Before SQLite starts with the first connection: its statements then take their buffers from
+    // blocks kept for reuse, so a frame's writes do not reach the heap.
+    sqlitememory::install();
     sqlite3* db = nullptr;
     code = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto failed = [&]() -> sqlite3* {
