@@ -179,7 +179,10 @@ Component& Object::attach(std::unique_ptr<Component> c) {
     components_.push_back(std::move(c));
     // An agent makes the colliders on and under this object ones that move: physics reads that
     // again when the hierarchy changes.
-    if (dynamic_cast<AgentMarker*>(&ref)) ++world_->hierarchyVersion_;
+    if (dynamic_cast<AgentMarker*>(&ref)) {
+        hasAgent_ = true;
+        ++world_->hierarchyVersion_;
+    }
     world_->onAttached(ref);
     return ref;
 }

@@ -148,6 +148,8 @@ public:
     }
     Component& attach(std::unique_ptr<Component> c);
     const ComponentList& components() const { return components_; }
+    // One of its components is an agent (an AgentMarker): it walks by itself, with what is under it.
+    bool hasAgent() const { return hasAgent_; }
 
     // The first component of type T on this object (disabled ones included), or nullptr.
     template <class T>
@@ -219,6 +221,7 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
     bool persistent_ = false;
+    bool hasAgent_ = false;  // one of its components is an AgentMarker
 };
 
 template <class T>

@@ -49,8 +49,7 @@ namespace {
 // An agent walks its object and everything under it.
 bool onAgent(const Object& o) {
     for (const Object* a = &o; a; a = a->parent())
-        for (const auto& c : a->components())
-            if (dynamic_cast<const AgentMarker*>(c.get())) return true;
+        if (a->hasAgent()) return true;
     return false;
 }
 
