@@ -28,8 +28,9 @@ void MoneyMover::fields(eng::FieldVisitor& v) {
 void MoneyMover::wake() {
     type = get<ObjectType>();
     rb = get<eng::Rigidbody>();
-    for (eng::SphereCollider* s : object().getAll<eng::SphereCollider>())
-        if (s->isTrigger) {
+    // A new note wakes while the park is busy: look through the components in place, no list.
+    for (const auto& c : object().components())
+        if (auto* s = dynamic_cast<eng::SphereCollider*>(c.get()); s && s->isTrigger) {
             sphereColl = s;
             break;
         }
