@@ -123,16 +123,21 @@ TEST(FrameTime, SixtyFramesASecondAreNotCapped) {
     EXPECT_EQ(engine.time().fixedStepCount, 500u);
 }
 
+// A trigger box of `size` at the origin, counting its contacts.
+ContactCount& countingZone(World& w, const char* name, float size) {
+    Object& zone = w.create(name);
+    auto& trigger = zone.add<BoxCollider>();
+    trigger.isTrigger = true;
+    trigger.size = Vec3(size);
+    return zone.add<ContactCount>();
+}
+
 // A still trigger zone over a still block: the pair is found once and then carried from step to
 // step without testing the shapes again, and its stays are still reported every step.
 TEST(PhysicsTrigger, AStillPairIsNotTestedAgainButStaysEveryStep) {
     Engine engine{EngineConfig{}};
     World& w = engine.world();
-    Object& zone = w.create("zone");
-    auto& trigger = zone.add<BoxCollider>();
-    trigger.isTrigger = true;
-    trigger.size = Vec3(2);
-    ContactCount& seen = zone.add<ContactCount>();
+    ContactCount& seen = countingZone(w, "zone", 2);
     Object& block = w.create("block");
     block.add<BoxCollider>().size = Vec3(1);
     block.add<Rigidbody>().isKinematic = true;  // at rest, but a body
@@ -154,17 +159,10 @@ TEST(PhysicsTrigger, AStillPairIsNotTestedAgainButStaysEveryStep) {
 TEST(PhysicsTrigger, CollidersThatNeverMoveNeverMeetUntilOneMoves) {
     Engine engine{EngineConfig{}};
     World& w = engine.world();
-    Object& zone = w.create("zone");
-    auto& trigger = zone.add<BoxCollider>();
-    trigger.isTrigger = true;
-    trigger.size = Vec3(2);
-    ContactCount& seen = zone.add<ContactCount>();
+    ContactCount& seen = countingZone(w, "zone", 2);
     Object& pad = w.create("pad");
     pad.add<BoxCollider>().size = Vec3(1);
-    Object& other = w.create("other zone");
-    auto& otherTrigger = other.add<BoxCollider>();
-    otherTrigger.isTrigger = true;
-    otherTrigger.size = Vec3(3);
+    countingZone(w, "other zone", 3);
     frames(engine, 100, 0.02f);
     EXPECT_EQ(seen.enters + seen.stays, 0);
     EXPECT_EQ(engine.physics().triggerContactCount(), 0u);
