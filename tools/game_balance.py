@@ -21,7 +21,8 @@ Writes DIR/game_balance.csv (one row per level played, per cohort: game minutes,
 purchases, and the headless game seconds per wall second of that level) and DIR/game_balance.png
 (the same three per stored level, one line per cohort, the 5-25 minute band shaded). Prints the
 tables, each run's speed on level 1 beside the largest amusement level it played (the amusement
-scene with the most objects in its file), and every level outside 5 to 25 game minutes.
+scene with the most objects in its file), and every level (bonus levels too) outside 5 to 25 game
+minutes.
 
 Game seconds per wall second: the game clock of the level's first and last progress lines over
 the wall time between reading them (the game flushes each line as it prints it). The runs share
@@ -295,8 +296,7 @@ def main():
                 line += (f"; largest amusement level {big['scene']} ({big['objects']} objects in its file) "
                          f"{big['game s per wall s']}")
             print(line)
-        outside = [r for r in rows if r["_completed"] and not BAND[0] <= r["_minutes"] <= BAND[1]
-                   and not r["bonus"]]
+        outside = [r for r in rows if r["_completed"] and not BAND[0] <= r["_minutes"] <= BAND[1]]
         for r in outside:
             print(f"outside {BAND[0]:.0f}-{BAND[1]:.0f} min: {r['scene']} (level {r['level']}) {r['_minutes']} min")
         if outside and status == 0:

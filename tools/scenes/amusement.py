@@ -27,6 +27,7 @@ managers (WhirlwindManager, DolphinPoolController, PoolCarMainManager, RiverSlid
 switched off in the scene; the park zone switches them on.
 
 The park zone costs about 40 % of the level price; no amusement level announces a bonus level.
+Above a level price of RIDE_PAY_LEVEL_PRICE the rides pay their riders in proportion to it.
 """
 import inspect
 import sys
@@ -64,6 +65,10 @@ SECOND_EXIT = (0, 0, 66)
 DISPENSER = (0, 0, 58)
 LEVEL_ZONE = (0, 0, 86)
 PARK_SHARE = 40               # percent of the level price
+# Once the park is open the water park is closed, so the level zone's price is earned from the rides
+# alone: above this level price the rides pay their riders' money in proportion to it, and the
+# park's part of a level takes about as long in the later levels as in level 18.
+RIDE_PAY_LEVEL_PRICE = 4000
 # Ride spots; each ride's stand at spot + (0, 0, -9), its money zone at spot + (5, 0, -9).
 RIDES = [
     # (builder module, builder name, spot, the name its stand and pile are given)
@@ -90,6 +95,16 @@ def add(a, b):
 
 def park_price(level_price):
     return max(10, level_price * PARK_SHARE // 100 // 10 * 10)
+
+
+def scale_ride_pay(objects, level_price):
+    """Each ride's pay per rider (its `reward`) grows with a level price above RIDE_PAY_LEVEL_PRICE."""
+    if level_price <= RIDE_PAY_LEVEL_PRICE:
+        return
+    for type_name in MANAGERS.values():
+        for _, c in find_components(objects, type_name):
+            if "reward" in c:
+                c["reward"] = c["reward"] * level_price // RIDE_PAY_LEVEL_PRICE
 
 
 def find_components(objects, type_name, prefix=""):
@@ -235,6 +250,7 @@ def scene(k):
     objects[at] = level_zone("/LevelZone", LEVEL_ZONE, base["level_price"])
 
     built, managers = rides()
+    scale_ride_pay(built, base["level_price"])
     # The park zone comes before the water park's zones: a restore of the open park then runs
     # before theirs in the game manager's walk, as it may in any scene.
     first_zone = next(i for i, o in enumerate(objects) if o.get("name") == "Templates") + 1

@@ -13,6 +13,9 @@ from levelzone import level_zone
 import guides
 
 PLAYER_AT = (-4, 0, -6)
+# The level zone's price: the riders pay 12 each, and a bonus level should last about as long as a
+# short level (5 minutes or more with the autopilot).
+LEVEL_PRICE = 1200
 
 
 def slide_manager():
@@ -66,7 +69,7 @@ def scene():
         obj("CustomerSpawn", pos=(15, 0, -15)),
         obj("ExitLocation", tag="ExitLocation", pos=(15, 0, -18.3)),
         entrance((15, 0, -18.9)),
-        level_zone("/LevelZone", (3, 0, -9), 400),
+        level_zone("/LevelZone", (3, 0, -9), LEVEL_PRICE),
         obj("Decor", children=[
             palm("PalmA", (-17.5, 0, -17)),
             palm("PalmB", (-17, 0, 17), lean=6),

@@ -38,7 +38,8 @@ from attractions import cannon_chain, drop_slide_chain, player_pool, player_pool
 # pumps: the PumpManager chain in unlocking order, (kind, price); staff: worker hire price and the
 # worker upgrades' maxLevel, or None; cashier: the cashier zone's price; customers (optional): fields
 # of the customer manager to tune, e.g. dict(singleReward=15) (base money per single ring, 10 when
-# left out, and so on for doubleReward 20, tripleReward 30, quadroReward 40).
+# left out, and so on for doubleReward 20, tripleReward 30, quadroReward 40); note_value (optional):
+# the value of one note a customer pays (the game manager's moneyValueperObject, 1 when left out).
 #
 # Levels 3 to 5 cost two to three times level 2 and take the autopilot about twice as long at the
 # customers' base money, so their customers pay more.
@@ -73,24 +74,31 @@ LEVELS = {
 # attractions: drop slides (0 to 2), cannons (0 to 2), the player pool, the money box.
 # pump_max, staff_max: the pump and worker upgrades' top level (10 when left out): every level of
 # them is a walk and a stand, so fewer of them keep a level's minutes in bounds.
+# reward: the customers' money in percent of the usual (a multiple of 50, so that every kind's pay
+# is a whole number of notes of NOTE_VALUE). Past level 13 these scenes come round again at level
+# prices that grow by 2000 a level (up to 44000 at level 25) while the customers' money stays, so
+# the first time round is the shorter one.
 LATE_PUMPS = [("single", 75), ("multi", 150), ("watermelon", 300), ("banana", 500)]
 LATE = {
-    6: dict(price=6000, slides=5, drop=1, cannons=1, next_bonus=True, reward=550),
-    7: dict(price=7000, slides=5, drop=1, money_box=True, reward=680),
-    8: dict(price=10000, slides=5, cannons=2, reward=870),
-    9: dict(price=12000, slides=5, drop=2, money_box=True, next_bonus=True, reward=1080, pump_max=8, staff_max=8),
-    10: dict(price=14000, slides=6, cannons=1, pool=True, money_box=True, reward=1300, pump_max=8, staff_max=7),
-    11: dict(price=16000, slides=6, drop=1, cannons=1, money_box=True, reward=1500, pump_max=7, staff_max=6),
-    12: dict(price=18000, slides=6, drop=2, cannons=1, next_bonus=True, reward=2280, pump_max=7, staff_max=6),
+    6: dict(price=6000, slides=5, drop=1, cannons=1, next_bonus=True, reward=1200),
+    7: dict(price=7000, slides=5, drop=1, money_box=True, reward=1300),
+    8: dict(price=10000, slides=5, cannons=2, reward=1400),
+    9: dict(price=12000, slides=5, drop=2, money_box=True, next_bonus=True, reward=1550, pump_max=8, staff_max=8),
+    10: dict(price=14000, slides=6, cannons=1, pool=True, money_box=True, reward=1600, pump_max=8, staff_max=7),
+    11: dict(price=16000, slides=6, drop=1, cannons=1, money_box=True, reward=1750, pump_max=7, staff_max=6),
+    12: dict(price=18000, slides=6, drop=2, cannons=1, next_bonus=True, reward=2300, pump_max=7, staff_max=6),
     13: dict(price=20000, slides=6, drop=2, cannons=2, pool=True, money_box=True, reward=3100, pump_max=7, staff_max=6),
 }
+# The value of one money note a customer pays in these levels. A customer pays one note a frame, so
+# with notes of 1 the register's queue, not the park, held back what the level earned per minute.
+NOTE_VALUE = 6
 for _n, _l in LATE.items():
     LEVELS[_n] = dict(
         start_money=100, level_price=_l["price"], pumps=LATE_PUMPS, slides=_l["slides"], queue=5, cashier=100,
         staff=dict(price=150, max_level=_l.get("staff_max", 10)), pump_max_level=_l.get("pump_max", 10), ground=84,
         spots=["VipPump"] + (["DropSlide"] if _l.get("drop") else []) + (["PlayerPool"] if _l.get("pool") else []),
         drop_slides=_l.get("drop", 0), cannons=_l.get("cannons", 0), money_box=_l.get("money_box", False),
-        customers=rewards(_l["reward"]), **(dict(next_bonus=True) if _l.get("next_bonus") else {}))
+        customers=rewards(_l["reward"]), note_value=NOTE_VALUE, **(dict(next_bonus=True) if _l.get("next_bonus") else {}))
 
 # The attractions on the reserved spots: the drop slide's zone price and the pool's, per level.
 DROP_SLIDE_PRICE = {2: 50, 3: 100, 4: 150, 5: 150, **{n: 200 for n in LATE}}
@@ -291,6 +299,8 @@ def scene(n):
     manager = game_manager(False, consumer_manager)
     if level.get("next_bonus"):
         manager["components"][1]["isNextLevelBonus"] = True  # into bonus scene 0 in the bonus cohorts
+    if level.get("note_value"):
+        manager["components"][1]["moneyValueperObject"] = level["note_value"]
     objects = [
         physics_settings(),
         manager,
