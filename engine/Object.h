@@ -27,6 +27,9 @@ class World;
 
 namespace detail {
 
+// castComponent: the class is no T.
+inline constexpr std::int32_t kNotThisType = INT32_MIN;
+
 // dynamic_cast<T*>(c), remembered per concrete class: lookups by type (get<T>, getInChildren<T>) run
 // every frame over every component of whole subtrees, and most of those casts fail, each walking the
 // class's bases and comparing type names. Within one concrete class a T sits at one fixed offset (or
@@ -34,23 +37,23 @@ namespace detail {
 // of them. Per thread, so that worlds on two threads never share an entry.
 template <class T>
 T* castComponent(Component* c) {
+    // A scene holds a hundred or more component classes and a scan meets all of them: room for every
+    // one, 16 bytes each.
     struct Entry {
         const std::type_info* type = nullptr;
-        std::ptrdiff_t offset = 0;
-        bool isT = false;
+        std::int32_t offset = kNotThisType;  // of the T within the class, or kNotThisType: the class is no T
     };
-    constexpr std::size_t kSlots = 64, kProbes = 4;
+    constexpr std::size_t kSlots = 256, kProbes = 8;
     static thread_local Entry seen[kSlots];
     const std::type_info* type = &typeid(*c);
     const std::size_t home = (reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots;
     for (std::size_t k = 0; k < kProbes; ++k) {
         Entry& e = seen[(home + k) % kSlots];
         if (e.type == type)
-            return e.isT ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset) : nullptr;
+            return e.offset == kNotThisType ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
         if (e.type) continue;
         T* t = dynamic_cast<T*>(c);
-        e.isT = t != nullptr;
-        e.offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0;
+        e.offset = t ? static_cast<std::int32_t>(reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c)) : kNotThisType;
         e.type = type;
         return t;
     }
