@@ -172,8 +172,9 @@ eng::Routine LevelGuide::StuckCheck() {
     checkItem = false;
 }
 
-bool LevelGuide::Stuck() const {
-    const PlayerInventory* inv = Inventory();
+bool LevelGuide::Stuck() const { return FullOfBoxesWithEveryPumpFull(Inventory()); }
+
+bool LevelGuide::FullOfBoxesWithEveryPumpFull(const PlayerInventory* inv) {
     GameManager* gm = GameManager::gm;
     if (!inv || !gm || inv->items.empty() || static_cast<int>(inv->items.size()) < inv->maxItem) return false;
     for (const auto& it : inv->items)

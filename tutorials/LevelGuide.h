@@ -113,6 +113,8 @@ public:
     PlayerInventory* Inventory() const;
     // Every carried item is a box, every registered pump full on both stacks (at least one pump).
     bool Stuck() const;
+    // The same for any bearer's load: a full load of boxes with nowhere to put them.
+    static bool FullOfBoxesWithEveryPumpFull(const PlayerInventory* inv);
     float GroundDistance(eng::Vec3 a, eng::Vec3 b) const;
     bool PlayerNear(int spot, float range) const;  // the player within `range` of spot `spot`
     static bool IsAmusementCohort(const std::string& cohort);

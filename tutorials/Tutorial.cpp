@@ -31,6 +31,7 @@
 #include "production/BoxzoneManager.h"
 #include "production/Producer.h"
 #include "progression/BuyLevel.h"
+#include "tutorials/LevelGuide.h"
 
 namespace fp {
 
@@ -218,23 +219,7 @@ void Tutorial::SetState(State next) {
         if (GameManager* gm = GameManager::gm) gm->AddDeletableInt(keys::Tutorial.name, static_cast<int>(next));
 }
 
-bool Tutorial::Stuck() const {
-    const PlayerInventory* inv = inventory();
-    GameManager* gm = GameManager::gm;
-    if (!inv || !gm || static_cast<int>(inv->items.size()) < inv->maxItem) return false;
-    for (const auto& it : inv->items)
-        if (!it || it->type != Types::BOX) return false;
-    int pumps = 0;
-    for (const auto& ref : gm->producers) {
-        const Producer* p = ref.get();
-        if (!p) continue;
-        ++pumps;
-        if (static_cast<int>(p->inputObjects.size()) < p->inputCapacity ||
-            static_cast<int>(p->outputObjects.size()) < p->outputCapacity)
-            return false;
-    }
-    return pumps > 0;
-}
+bool Tutorial::Stuck() const { return LevelGuide::FullOfBoxesWithEveryPumpFull(inventory()); }
 
 eng::Routine Tutorial::StuckCheck() {
     for (;;) {
