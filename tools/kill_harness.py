@@ -117,9 +117,13 @@ def main():
             # The store's view of the same figures, where it keeps them under a plain key.
             # A kill between a level's end and the next level's first write leaves no wallet key:
             # the next level then starts with its own money, which is not a loss.
+            # The restart plays 4 s: the player may pick up notes lying at the spawn in that time (a
+            # fresh level's start money), so only a wallet below the stored one is a loss.
             for key, default, shown in (("playerMoney", None, state.get("wallet")), ("PlayerLevel", 1, level)):
                 want = stored.get(key, default)
-                if want is not None and shown is not None and want != shown:
+                if want is None or shown is None:
+                    continue
+                if shown < want if key == "playerMoney" else shown != want:
                     problems.append("%s: stored %s, the restart shows %s" % (key, want, shown))
             if previous is not None:
                 p_scene, p_level, p_finished, p_hires = previous
