@@ -24,10 +24,6 @@
 
 namespace fp {
 
-namespace {
-bool activeObject(const eng::Component* c) { return c && c->object().activeInHierarchy(); }
-}  // namespace
-
 void Level2Tut::fields(eng::FieldVisitor& v) {
     commonFields(v);
     v.field("playerSlideCollider", playerSlideCollider);
@@ -119,25 +115,11 @@ void Level2Tut::update() {
                 ShowZone(slideBuyArea.get(), false);
                 ShowZone(pumpBuyArea.get(), false);
                 ShowZone(pumpBuyArea2.get(), false);
-                ManagerOn(false);
-                ShowGuide(true, "Your money is waiting for you");
-                MoveArrow(0);
             }
-            if (Money() >= kStartMoney) {
-                StartMoneyCollected();
-                go(State::BUYSLIDE);
-            }
+            if (StartMoneyStep(kStartMoney)) go(State::BUYSLIDE);
             break;
         case State::BUYSLIDE:
-            if (!isMove) {
-                ShowGuide(true, "Unlock slide");
-                ManagerOn(false);
-                ShowZone(pumpBuyArea.get(), false);
-                ShowZone(pumpBuyArea2.get(), false);
-                ShowZone(slideBuyArea.get(), true);
-                MoveArrow(1);
-            }
-            if (activeObject(slide.get())) go(State::BUYPUMP);
+            if (BuyFirstSlideStep()) go(State::BUYPUMP);
             break;
         case State::BUYPUMP:
             if (!isMove) {
@@ -146,7 +128,7 @@ void Level2Tut::update() {
                 ShowGuide(true, "Unlock pump");
                 MoveArrow(2);
             }
-            if (activeObject(producer.get())) go(State::BUYPUMP2);
+            if (ActiveObject(producer.get())) go(State::BUYPUMP2);
             break;
         case State::BUYPUMP2:
             if (!isMove) {
@@ -154,7 +136,7 @@ void Level2Tut::update() {
                 ShowGuide(true, "Unlock pump");
                 MoveArrow(14);
             }
-            if (activeObject(producer2.get())) {
+            if (ActiveObject(producer2.get())) {
                 ManagerOn(true);
                 go(State::DEFRING2);
             }

@@ -17,10 +17,6 @@
 
 namespace fp {
 
-namespace {
-bool activeObject(const eng::Component* c) { return c && c->object().activeInHierarchy(); }
-}  // namespace
-
 void Level3Tut::fields(eng::FieldVisitor& v) {
     commonFields(v);
     v.field("giftManager", giftManager);
@@ -63,16 +59,8 @@ void Level3Tut::update() {
     HoldParkZone(step() == State::GARBAGE ? oldState : state, static_cast<int>(State::PARK));
     switch (step()) {
         case State::MONEY:
-            if (!isMove) {
-                hideBuildZones();
-                ManagerOn(false);
-                ShowGuide(true, "Your money is waiting for you");
-                MoveArrow(0);
-            }
-            if (Money() >= kStartMoney) {
-                StartMoneyCollected();
-                go(State::SKATE);
-            }
+            if (!isMove) hideBuildZones();
+            if (StartMoneyStep(kStartMoney)) go(State::SKATE);
             break;
         case State::SKATE: {
             // Owned already (a restart after DEFRING2): nothing to give.
@@ -95,15 +83,7 @@ void Level3Tut::update() {
             break;
         }
         case State::BUYSLIDE:
-            if (!isMove) {
-                ShowGuide(true, "Unlock slide");
-                ManagerOn(false);
-                ShowZone(pumpBuyArea.get(), false);
-                ShowZone(pumpBuyArea2.get(), false);
-                ShowZone(slideBuyArea.get(), true);
-                MoveArrow(1);
-            }
-            if (activeObject(slide.get())) go(State::BUYPUMP);
+            if (BuyFirstSlideStep()) go(State::BUYPUMP);
             break;
         case State::BUYPUMP:
             if (!isMove) {
@@ -111,7 +91,7 @@ void Level3Tut::update() {
                 ShowGuide(true, "Unlock pump");
                 MoveArrow(2);
             }
-            if (activeObject(producer.get())) {
+            if (ActiveObject(producer.get())) {
                 ManagerOn(true);
                 go(State::BUYSECONDPUMP);
                 HideAllZones();
@@ -123,7 +103,7 @@ void Level3Tut::update() {
                 ShowGuide(true, "Unlock second pump!");
                 MoveArrow(3);
             }
-            if (activeObject(producer2.get())) {
+            if (ActiveObject(producer2.get())) {
                 go(State::DEFRING2);
                 HideAllZones();
                 ShowGuide(false);

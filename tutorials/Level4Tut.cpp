@@ -19,10 +19,6 @@
 
 namespace fp {
 
-namespace {
-bool activeObject(const eng::Component* c) { return c && c->object().activeInHierarchy(); }
-}  // namespace
-
 void Level4Tut::fields(eng::FieldVisitor& v) {
     commonFields(v);
     v.field("openPurchase", openPurchase);
@@ -62,14 +58,8 @@ void Level4Tut::update() {
             if (!isMove) {
                 ShowZone(slideBuyArea.get(), false);
                 ShowZone(pumpBuyArea.get(), false);
-                ManagerOn(false);
-                ShowGuide(true, "Your money is waiting for you");
-                MoveArrow(0);
             }
-            if (Money() >= kStartMoney) {
-                StartMoneyCollected();
-                go(State::BUYSLIDE);
-            }
+            if (StartMoneyStep(kStartMoney)) go(State::BUYSLIDE);
             break;
         case State::BUYSLIDE:
             if (!isMove) {
@@ -78,7 +68,7 @@ void Level4Tut::update() {
                 ShowGuide(true, "Unlock slide");
                 MoveArrow(1);
             }
-            if (activeObject(slide.get())) go(State::BUYPUMP);
+            if (ActiveObject(slide.get())) go(State::BUYPUMP);
             break;
         case State::BUYPUMP:
             if (!isMove) {
@@ -87,7 +77,7 @@ void Level4Tut::update() {
                 ShowGuide(true, "Unlock pump");
                 MoveArrow(2);
             }
-            if (activeObject(producer.get())) {
+            if (ActiveObject(producer.get())) {
                 ManagerOn(true);
                 go(State::WAITVIP);
             }

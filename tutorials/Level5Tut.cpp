@@ -15,10 +15,6 @@
 
 namespace fp {
 
-namespace {
-bool activeObject(const eng::Component* c) { return c && c->object().activeInHierarchy(); }
-}  // namespace
-
 void Level5Tut::fields(eng::FieldVisitor& v) { commonFields(v); }
 
 int Level5Tut::LevelPrice(int level, const std::string& cohort) {
@@ -59,37 +55,31 @@ void Level5Tut::update() {
                 HideAllZones();
                 ShowZone(slideBuyArea.get(), false);
                 ShowZone(pumpBuyArea.get(), false);
-                ManagerOn(false);
-                ShowGuide(true, "Your money is waiting for you");
-                MoveArrow(0);
             }
-            if (Money() >= kStartMoney) {
-                StartMoneyCollected();
-                go(State::BUYSLIDE);
-            }
+            if (StartMoneyStep(kStartMoney)) go(State::BUYSLIDE);
             break;
         case State::BUYSLIDE:
             if (!isMove) {
                 CheckerOn(false);
                 HideAllZones();
                 ShowZone(pumpBuyArea.get(), false);
-                if (Purchase* z = slideBuyArea.get(); z && !z->object().activeSelf() && !activeObject(slide.get()))
+                if (Purchase* z = slideBuyArea.get(); z && !z->object().activeSelf() && !ActiveObject(slide.get()))
                     ShowZone(z, true);
                 ShowGuide(true, "Unlock slide");
                 MoveArrow(1);
             }
-            if (activeObject(slide.get())) go(State::BUYPUMP);
+            if (ActiveObject(slide.get())) go(State::BUYPUMP);
             break;
         case State::BUYPUMP:
             if (!isMove) {
                 CheckerOn(false);
                 HideAllZones();
-                if (Purchase* z = pumpBuyArea.get(); z && !z->object().activeSelf() && !activeObject(producer.get()))
+                if (Purchase* z = pumpBuyArea.get(); z && !z->object().activeSelf() && !ActiveObject(producer.get()))
                     ShowZone(z, true);
                 ShowGuide(true, "Unlock pump");
                 MoveArrow(2);
             }
-            if (activeObject(producer.get())) {
+            if (ActiveObject(producer.get())) {
                 ManagerOn(true);
                 go(AmusementCohort() ? State::WAITPARK : State::WAITFINAL);
             }

@@ -360,4 +360,29 @@ void LevelGuide::StartMoneyCollected() {
     if (GameManager* gm = GameManager::gm) gm->AddDeletableInt(keys::WillMoneySpawn.name, 1);
 }
 
+bool LevelGuide::ActiveObject(const eng::Component* c) { return c && c->object().activeInHierarchy(); }
+
+bool LevelGuide::StartMoneyStep(int startMoney) {
+    if (!isMove) {
+        ManagerOn(false);
+        ShowGuide(true, "Your money is waiting for you");
+        MoveArrow(0);
+    }
+    if (Money() < startMoney) return false;
+    StartMoneyCollected();
+    return true;
+}
+
+bool LevelGuide::BuyFirstSlideStep() {
+    if (!isMove) {
+        ShowGuide(true, "Unlock slide");
+        ManagerOn(false);
+        ShowZone(pumpBuyArea.get(), false);
+        ShowZone(pumpBuyArea2.get(), false);
+        ShowZone(slideBuyArea.get(), true);
+        MoveArrow(1);
+    }
+    return ActiveObject(slide.get());
+}
+
 }  // namespace fp

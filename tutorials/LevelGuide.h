@@ -117,6 +117,7 @@ public:
     static bool FullOfBoxesWithEveryPumpFull(const PlayerInventory* inv);
     float GroundDistance(eng::Vec3 a, eng::Vec3 b) const;
     bool PlayerNear(int spot, float range) const;  // the player within `range` of spot `spot`
+    static bool ActiveObject(const eng::Component* c);  // it exists and its object is active in the scene
     static bool IsAmusementCohort(const std::string& cohort);
     static bool IsLevelUpPriceCohort(const std::string& cohort);
     bool AmusementCohort() const;
@@ -129,6 +130,13 @@ public:
     void SendEvent(const char* name);             // willShowAd false
     // The end of a MONEY step: "CollectedStartMoney" is sent and the start notes are not laid again.
     void StartMoneyCollected();
+    // The MONEY step every later guide opens with (the guide hides its own zones first): no
+    // customers, "Your money is waiting for you" over spot 0. True, once, when the wallet holds
+    // `startMoney` and the start money counts as collected.
+    bool StartMoneyStep(int startMoney);
+    // The first slide's step of levels 2 and 3: no customers, the pump zones hidden, the slide's
+    // zone shown, "Unlock slide" over spot 1. True once the slide stands.
+    bool BuyFirstSlideStep();
 
 protected:
     // ---- for the derived guides ----

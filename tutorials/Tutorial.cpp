@@ -41,8 +41,6 @@ bool isLevel1Price200(const std::string& cohort) {
     return cohort == "Level1Price200 - Android" || cohort == "Level1Price200 - iOS";
 }
 
-bool activeObject(const eng::Component* c) { return c && c->object().activeInHierarchy(); }
-
 void setActive(const eng::Ref<eng::Object>& o, bool on) {
     if (eng::Object* x = o.get()) x->setActive(on);
 }
@@ -269,14 +267,14 @@ void Tutorial::step() {
                 showZone(slideBuyArea.get(), true);
                 MoveArrow(1, "Unlock slide");
             }
-            if (activeObject(slide.get())) SetState(State::BUYPUMP);
+            if (LevelGuide::ActiveObject(slide.get())) SetState(State::BUYPUMP);
             break;
         case State::BUYPUMP:
             if (!isMove) {
                 showZone(pumpBuyArea.get(), true);
                 MoveArrow(2, "Unlock pump");
             }
-            if (activeObject(producer.get())) {
+            if (LevelGuide::ActiveObject(producer.get())) {
                 managerOn(true);
                 SetState(State::DEFRING);
             }
@@ -404,7 +402,7 @@ void Tutorial::step() {
                 showZone(slideBuyArea2.get(), true);
                 MoveArrow(9, "Unlock new slide");
             }
-            if (activeObject(slide2.get())) SetState(State::WAITFINAL);
+            if (LevelGuide::ActiveObject(slide2.get())) SetState(State::WAITFINAL);
             break;
         case State::WAITFINAL:
             if (!isMove) {
