@@ -37,12 +37,18 @@ constexpr double kParkMeasured = 240;    // game seconds of the park's income me
 // emptiest stand of all four and emptying a pile after each stand gave 1.4.
 constexpr double kTicketsPerSecond = 2.5;
 
-TEST(WholeGame, BotPumpsTheUnicornTheLevel4GuideWaitsForAndTheParkZoneShows) {
-    scenario::RunFolder folder;
+// The autopilot on stored level `level` of the amusement cohort.
+guide::LevelRunOptions amusementBot(int level) {
     guide::LevelRunOptions o;
-    o.level = 4;
+    o.level = level;
     o.cohort = "AmusementPark - iOS";
     o.autopilot = true;
+    return o;
+}
+
+TEST(WholeGame, BotPumpsTheUnicornTheLevel4GuideWaitsForAndTheParkZoneShows) {
+    scenario::RunFolder folder;
+    guide::LevelRunOptions o = amusementBot(4);
     // The water park's steps done: the guide waits for its VIP with every zone open.
     o.stored = [](eng::PreferenceStore& p) { p.setInt("Level4", static_cast<int>(State::WAITVIP)); };
     guide::LevelRun r(folder, o);
@@ -63,10 +69,7 @@ TEST(WholeGame, BotPumpsTheUnicornTheLevel4GuideWaitsForAndTheParkZoneShows) {
 
 TEST(WholeGame, BotSavesForTheParkZoneTheLevel5GuideHoldsBack) {
     scenario::RunFolder folder;
-    guide::LevelRunOptions o;
-    o.level = 5;
-    o.cohort = "AmusementPark - iOS";
-    o.autopilot = true;
+    guide::LevelRunOptions o = amusementBot(5);
     o.stored = [](eng::PreferenceStore& p) {
         p.setInt("Level5", static_cast<int>(fp::Level5Tut::State::WAITPARK));
     };
@@ -82,10 +85,7 @@ TEST(WholeGame, BotSavesForTheParkZoneTheLevel5GuideHoldsBack) {
 
 TEST(WholeGame, BotGathersTheRegisterPileForTheHeldBackParkZoneWhenNoExtraIsInItsBudget) {
     scenario::RunFolder folder;
-    guide::LevelRunOptions o;
-    o.level = 10;
-    o.cohort = "AmusementPark - iOS";
-    o.autopilot = true;
+    guide::LevelRunOptions o = amusementBot(10);
     // The whole water park bought, a cashier at the register and the guide waiting for the park
     // zone: once the extras' budget is spent, the register's pile is what the zone waits for.
     o.stored = [](eng::PreferenceStore& p) {
@@ -108,10 +108,7 @@ TEST(WholeGame, BotGathersTheRegisterPileForTheHeldBackParkZoneWhenNoExtraIsInIt
 
 TEST(WholeGame, BotKeepsTheBestPayingRidesFedInsideThePark) {
     scenario::RunFolder folder;
-    guide::LevelRunOptions o;
-    o.level = 10;
-    o.cohort = "AmusementPark - iOS";
-    o.autopilot = true;
+    guide::LevelRunOptions o = amusementBot(10);
     o.stored = [](eng::PreferenceStore& p) {
         p.setInt("AmusementParkUnlocked", 1);
         p.setInt("Level5", static_cast<int>(fp::Level5Tut::State::WAITFINAL));
